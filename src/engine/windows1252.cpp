@@ -1,0 +1,71 @@
+#include "windows1252.h"
+
+#include <array>
+#include <cstdint>
+
+namespace cercles {
+
+namespace {
+
+// The code points of the bytes 0x80 to 0x9F; 0 where the byte is unassigned.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char encode(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == cp && cp != 0)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// Decodes one UTF-8 character at `pos`, advancing it; returns U+FFFD for a malformed one.
+char32_t decode(std::string_view text, std::size_t& pos)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(pos);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const std::uint8_t next = byte(pos + static_cast<std::size_t>(i));
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (next & 0x3F);
+    }
+    pos += static_cast<std::size_t>(length);
+    return cp;
+}
+
+} // namespace
+
+void appendWindows1252(std::string& out, std::string_view utf8)
+{
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80) {
+            out += utf8[pos++];
+            continue;
+        }
+        out += encode(decode(utf8, pos));
+    }
+}
+
+std::string toWindows1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    appendWindows1252(out, utf8);
+    return out;
+}
+
+} // namespace cercles
