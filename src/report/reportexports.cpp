@@ -1,0 +1,145 @@
+#include "reportexports.h"
+
+namespace cercles::report {
+
+namespace {
+
+template <typename LineSink>
+void forEachSliceLine(const ReportContent& content, const TableSlice& slice, LineSink sink)
+{
+    const LineStore& lines = content.table(slice.table);
+    for (std::size_t i = 0; i < slice.lineCount; ++i)
+        sink(lines.line(slice.firstLine + i));
+}
+
+} // namespace
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string htmlEscaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string reportText(const ReportContent& content, const ReportLayout& layout)
+{
+    std::string header;
+    for (const std::string& label : content.labels) {
+        if (label.empty())
+            continue;
+        if (!header.empty())
+            header += "  ";
+        header += label;
+    }
+    std::string out;
+    for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+        if (p > 0)
+            out += '\f';
+        out += header;
+        out += '\n';
+        for (const TableSlice& slice : layout.pages[p].slices) {
+            if (slice.lineCount == 0)
+                continue;
+            out += '\n';
+            forEachSliceLine(content, slice, [&](std::string_view line) {
+                out += line;
+                out += '\n';
+            });
+        }
+    }
+    return out;
+}
+
+std::string reportCsv(const ReportContent& content, const ReportLayout& layout)
+{
+    std::string header;
+    for (std::size_t i = 0; i < content.labels.size(); ++i) {
+        if (i > 0)
+            header += ',';
+        header += csvField(content.labels[i]);
+    }
+    header += "\r\n";
+    std::string out;
+    for (const PageLayout& page : layout.pages) {
+        out += header;
+        for (const TableSlice& slice : page.slices)
+            forEachSliceLine(content, slice, [&](std::string_view line) {
+                out += csvField(line);
+                out += "\r\n";
+            });
+    }
+    return out;
+}
+
+std::string reportHtml(const ReportContent& content, const ReportLayout& layout)
+{
+    std::string out =
+        "<!DOCTYPE html>\n"
+        "<html lang=\"fr\">\n"
+        "<head>\n"
+        "<meta charset=\"utf-8\">\n"
+        "<title>Impression</title>\n"
+        "<style>\n"
+        "body { font-family: Arial, \"Liberation Sans\", sans-serif; font-size: 10pt; "
+        "color: #000; background: #fff; }\n"
+        "section.page { margin: 0 0 2em 0; }\n"
+        "section.page + section.page { break-before: page; }\n"
+        "p.entete { margin: 0.5em 0; }\n"
+        "p.entete span { display: inline-block; min-width: 10em; margin-right: 1em; }\n"
+        "pre { font-family: inherit; font-size: inherit; margin: 0.5em 0 0.5em 1em; }\n"
+        "</style>\n"
+        "</head>\n"
+        "<body>\n";
+    std::string header = "<p class=\"entete\">";
+    for (const std::string& label : content.labels)
+        header += "<span>" + htmlEscaped(label) + "</span>";
+    header += "</p>\n";
+    for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+        out += "<section class=\"page\" id=\"page-" + std::to_string(p + 1) + "\">\n";
+        out += header;
+        for (const TableSlice& slice : layout.pages[p].slices) {
+            if (slice.lineCount == 0)
+                continue;
+            // The newline after <pre> is dropped by browsers, so an empty first line is kept.
+            out += slice.table == Table::Rings ? "<pre class=\"anneaux\">\n"
+                                               : "<pre class=\"coordonnees\">\n";
+            bool first = true;
+            forEachSliceLine(content, slice, [&](std::string_view line) {
+                if (!first)
+                    out += '\n';
+                first = false;
+                out += htmlEscaped(line);
+            });
+            out += "</pre>\n";
+        }
+        out += "</section>\n";
+    }
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+} // namespace cercles::report

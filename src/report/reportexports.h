@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reportcontent.h"
+#include "reportlayout.h"
+
+#include <string>
+
+namespace cercles::report {
+
+// Plain UTF-8 text: the printed lines page by page, in order. A page holds its header line
+// (the three captions separated by two blanks), then each table part on it after an empty
+// line; a form feed starts every page after the first. Lines end with LF.
+std::string reportText(const ReportContent& content, const ReportLayout& layout);
+
+// CSV (RFC 4180, separator ","), UTF-8, records ended by CR LF: one record a printed line,
+// in printing order; a header line has the three captions as fields, a table line is one
+// field. Fields holding a comma, a double quote or a line break are quoted.
+std::string reportCsv(const ReportContent& content, const ReportLayout& layout);
+
+// One standalone UTF-8 HTML page: a section a printed page, each with its header and the
+// table lines it holds, all text escaped.
+std::string reportHtml(const ReportContent& content, const ReportLayout& layout);
+
+// The CSV field as written: quoted, with inner quotes doubled, when it needs to be.
+std::string csvField(std::string_view text);
+
+std::string htmlEscaped(std::string_view text);
+
+} // namespace cercles::report

@@ -1,0 +1,60 @@
+#include "reportprinting.h"
+
+#include "fontmeasure.h"
+#include "reportrenderer.h"
+
+#include "engine/error.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace cercles::report {
+
+void paintReport(QPagedPaintDevice& device, const ReportContent& content,
+                 const ReportLayout& layout, std::size_t firstPage, std::size_t lastPage,
+                 int copies)
+{
+    if (layout.pages.empty() || firstPage >= layout.pages.size())
+        return;
+    const int dpi = device.logicalDpiY();
+    lastPage = std::min(lastPage, layout.pages.size() - 1);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error("Impossible de commencer l'impression");
+    const double dotsPerMm = dpi / 25.4;
+    bool first = true;
+    for (int copy = 0; copy < std::max(1, copies); ++copy) {
+        for (std::size_t page = firstPage; page <= lastPage; ++page) {
+            if (!first && !device.newPage())
+                throw Error("Impossible de passer à la page suivante de l'impression");
+            first = false;
+            renderPage(painter, content, layout, page, dotsPerMm, false);
+        }
+    }
+    if (!painter.end())
+        throw Error("L'impression n'a pas pu être terminée");
+}
+
+std::string reportPdfBytes(const ReportContent& content)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kReferenceDotsPerInch);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setTitle(QStringLiteral("Impression"));
+        writer.setCreator(QStringLiteral("Cercles"));
+        paintReport(writer, content, layOutReport(content, FontMeasure(writer.resolution())));
+    }
+    return buffer.data().toStdString();
+}
+
+} // namespace cercles::report
