@@ -1,4 +1,5 @@
 #include "options.h"
+#include "runreport.h"
 
 #include "engine/error.h"
 #include "engine/linestore.h"
@@ -19,11 +20,6 @@ class CaptionHolder final : public CountLabel {
 public:
     void setCaption(const std::string& caption) override { text = caption; }
     std::optional<std::string> text;
-};
-
-class IgnoredParameters final : public ParameterStore {
-public:
-    void store(const LayoutParameters&) override {}
 };
 
 // The separator a window started in the same environment would use.
@@ -49,7 +45,7 @@ int run(const cli::Options& options)
     LineStore coordinates;
     RecordingCanvas canvas;
     CaptionHolder count;
-    IgnoredParameters parameters;
+    cli::LastParameters parameters;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
@@ -68,13 +64,16 @@ int run(const cli::Options& options)
             writeFileReplacing(options.coordinatesFile, tableFileBytes(coordinates));
         if (!options.traceFile.empty())
             writeFileReplacing(options.traceFile, traceText(canvas));
+        if (!options.reportFile.empty())
+            cli::writeRunReport(options.reportFile, parameters.value, separator, rings,
+                                coordinates);
     } catch (const Error& error) {
         if (!failure)
             failure = error.what();
     }
 
     if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
-        options.traceFile.empty()) {
+        options.traceFile.empty() && options.reportFile.empty()) {
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();

@@ -8,6 +8,7 @@ namespace cercles::cli {
 const char* const kUsage =
     "Usage : cercles-cli [--forme concentrique|nid] [--separateur C] [--couleur '#RRGGBB']\n"
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
+    "                    [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--] DEXT DLED EP\n";
 
 namespace {
@@ -108,6 +109,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             (name == "--anneaux"       ? options.ringsFile
              : name == "--coordonnees" ? options.coordinatesFile
                                        : options.traceFile) = *v;
+        } else if (name == "--rapport") {
+            const auto v = takeValue();
+            if (!v)
+                return std::nullopt;
+            options.reportFile = *v;
         } else {
             problem = "option inconnue : " + name;
             return std::nullopt;

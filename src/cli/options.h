@@ -17,6 +17,7 @@ struct Options {
     std::string ringsFile;       // --anneaux
     std::string coordinatesFile; // --coordonnees
     std::string traceFile;       // --trace
+    std::string reportFile;      // --rapport
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;
