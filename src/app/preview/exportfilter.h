@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/reportoutput.h"
+
+#include <QString>
+
+namespace cercles::app {
+
+// A format the preview's save offers: its description in the file dialog and its extension.
+struct ExportFilter {
+    report::ReportFormat format;
+    QString description;
+    QString extension;
+
+    QString dialogFilter() const { return description + QStringLiteral(" (*.") + extension + ')'; }
+};
+
+} // namespace cercles::app
