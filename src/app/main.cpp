@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "preview/tf_qr.h"
 #include "startup.h"
 #include "tform1.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 
     cercles::QtDialogs dialogs;
     cercles::TForm1 form(dialogs, cercles::systemDecimalSeparator());
+    cercles::TF_Qr reportForm;
+    cercles::F_Qr = &reportForm;
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

@@ -203,6 +203,11 @@ void TForm1::handle(Body&& body) noexcept
     dialogs_.showError(this, QString::fromUtf8(kApplicationTitle), message);
 }
 
+void TForm1::handleCall(const std::function<void()>& body) noexcept
+{
+    handle(body);
+}
+
 void TForm1::FormActivate()
 {
     handle([this] {

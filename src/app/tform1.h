@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,8 @@ private:
     void save(SaveDialog& dialog, TablePane& pane);
     template <typename Body>
     void handle(Body&& body) noexcept;
+    // The same edge for handlers defined in other files.
+    void handleCall(const std::function<void()>& body) noexcept;
 
     Dialogs& dialogs_;
     QString decimalSeparator_;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace cercles::app {
+namespace cercles {
 
 // A format the preview's save offers: its description in the file dialog and its extension.
 struct ExportFilter {
@@ -15,4 +15,4 @@ struct ExportFilter {
     QString dialogFilter() const { return description + QStringLiteral(" (*.") + extension + ')'; }
 };
 
-} // namespace cercles::app
+} // namespace cercles

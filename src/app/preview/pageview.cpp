@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace cercles::app {
+namespace cercles {
 
 PageView::PageView(QWidget* parent) : QWidget(parent)
 {
@@ -54,4 +54,4 @@ void PageView::paintEvent(QPaintEvent*)
     report::renderPage(painter, *content_, *layout_, page_, dotsPerMm, false);
 }
 
-} // namespace cercles::app
+} // namespace cercles

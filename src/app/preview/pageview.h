@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace cercles::app {
+namespace cercles {
 
 // One page of a laid-out report, drawn to scale on a grey surround. Owns nothing: the
 // preview keeps the content and layout alive while the view shows them.
@@ -37,4 +37,4 @@ private:
     double zoom_ = 1.0;
 };
 
-} // namespace cercles::app
+} // namespace cercles

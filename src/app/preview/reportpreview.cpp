@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <array>
 
-namespace cercles::app {
+namespace cercles {
 
 namespace {
 
@@ -380,4 +380,4 @@ void ReportPreview::print()
     statusBar()->showMessage(QStringLiteral("Rapport envoyé à l'impression"), 5000);
 }
 
-} // namespace cercles::app
+} // namespace cercles

@@ -15,7 +15,7 @@ class QAction;
 class QLabel;
 class QScrollArea;
 
-namespace cercles::app {
+namespace cercles {
 
 // The print preview: the report's pages one at a time, with page navigation, zoom, printing,
 // saving, opening a saved report and the exports. It works on a copy of the report, so the
@@ -95,4 +95,4 @@ private:
     QAction* zoomOut_ = nullptr;
 };
 
-} // namespace cercles::app
+} // namespace cercles

@@ -4,7 +4,7 @@
 
 #include <QEventLoop>
 
-namespace cercles::app {
+namespace cercles {
 
 TF_Qr* F_Qr = nullptr;
 
@@ -62,4 +62,4 @@ void TF_Qr::preview()
         loop.exec();
 }
 
-} // namespace cercles::app
+} // namespace cercles

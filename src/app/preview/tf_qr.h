@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace cercles::app {
+namespace cercles {
 
 // A single-line text of the report's page header (QRLabel1..QRLabel3).
 class ReportLabel {
@@ -77,4 +77,4 @@ private:
 // F_Qr: the report form, created at start-up right after the main window.
 extern TF_Qr* F_Qr;
 
-} // namespace cercles::app
+} // namespace cercles
