@@ -5,6 +5,11 @@
 
 #include "engine/error.h"
 
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +74,32 @@ TEST(ReportPdf, IsAnA4DocumentWithOnePageALaidOutPageAndRealText)
     EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos);
     // The font is embedded: the text is text, not outlines.
     EXPECT_NE(pdf.find("/FontFile2"), std::string::npos);
+}
+
+TEST(PaintReport, PrintsTheChosenPagesTheChosenNumberOfTimes)
+{
+    const ReportContent content = longContent(300);
+    const ReportLayout layout = layOutReport(content, FontMeasure());
+    ASSERT_GE(layout.pages.size(), 4u);
+    const struct {
+        std::size_t first;
+        std::size_t last;
+        int copies;
+        std::size_t pages;
+    } cases[] = {{0, SIZE_MAX, 1, layout.pages.size()}, {1, 2, 2, 4}, {3, 3, 1, 1},
+                 {2, 99, 1, layout.pages.size() - 2}};
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+            paintReport(writer, content, layout, c.first, c.last, c.copies);
+        }
+        const std::string pdf = buffer.data().toStdString();
+        EXPECT_EQ(occurrences(pdf, "/Type /Page\n"), c.pages) << c.first << ".." << c.last;
+    }
 }
 
 TEST(WriteReport, WritesEachFormatByItsExtension)

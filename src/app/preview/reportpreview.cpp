@@ -66,6 +66,20 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
                       QKeySequence(Qt::Key_PageDown), &ReportPreview::nextPage);
     last_ = addAction(bar, QStringLiteral("Dernière page"), QStringLiteral("Aller à la dernière page"),
                       QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::lastPage);
+    // The navigation buttons show arrows only, so that the whole bar fits a narrow window; their
+    // names are in the tooltips.
+    const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {
+        {first_, QStyle::SP_MediaSkipBackward},
+        {previous_, QStyle::SP_ArrowBack},
+        {next_, QStyle::SP_ArrowForward},
+        {last_, QStyle::SP_MediaSkipForward}};
+    for (const auto& [action, pixmap] : arrows) {
+        action->setIcon(style()->standardIcon(pixmap));
+        action->setToolTip(action->text() + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::NativeText) + ')');
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     bar->addSeparator();
     zoomOut_ = addAction(bar, QStringLiteral("Zoom arrière"), QStringLiteral("Réduire la page"),
                          QKeySequence::ZoomOut, &ReportPreview::zoomOut);
