@@ -15,6 +15,7 @@ void TForm1::Button3Click()
     handleCall([this] {
         if (!F_Qr)
             return;
+        F_Qr->setErrorTitle(QString::fromUtf8(kApplicationTitle));
         const std::string separator = decimalSeparator_.toStdString();
         F_Qr->QRLabel1.setCaption("Diam.ext.=" + generalText(Dext(), separator));
         F_Qr->QRLabel2.setCaption("Diam.trous=" + generalText(Dled(), separator));

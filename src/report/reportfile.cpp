@@ -149,6 +149,20 @@ std::uint32_t crc32(std::string_view bytes)
 
 std::string reportFileBytes(const ReportContent& content)
 {
+    // A line break inside a text would shift every line after it when read back.
+    const auto hasBreak = [](std::string_view text) {
+        return text.find_first_of("\r\n") != std::string_view::npos;
+    };
+    bool breaks = false;
+    for (const std::string& label : content.labels)
+        breaks = breaks || hasBreak(label);
+    for (const LineStore* table : {&content.rings, &content.coordinates})
+        for (std::size_t i = 0; i < table->size() && !breaks; ++i)
+            breaks = hasBreak(table->line(i));
+    if (breaks)
+        throw Error("Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a pas "
+                    "été enregistré");
+
     std::string out;
     out += kMagic;
     out += ' ';

@@ -42,6 +42,16 @@ TEST(ReportFile, RoundTripGivesBackEveryLabelAndLine)
     expectSameContent(parseReportFile(bytes, "x.rapport"), content);
 }
 
+TEST(ReportFile, TextWithALineBreakIsRefusedRatherThanSavedWrong)
+{
+    ReportContent content = sample();
+    content.coordinates.appendLine("two\nlines");
+    EXPECT_THROW(reportFileBytes(content), Error);
+    content = sample();
+    content.labels[1] = "Diam.trous=\r12";
+    EXPECT_THROW(reportFileBytes(content), Error);
+}
+
 TEST(ReportFile, EmptyTablesAndLabelsRoundTrip)
 {
     ReportContent empty;

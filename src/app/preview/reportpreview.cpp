@@ -49,6 +49,8 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Aperçu avant impression"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window ends the program even while a preview is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     QToolBar* bar = addToolBar(QStringLiteral("Aperçu"));
     bar->setMovable(false);
@@ -273,7 +275,9 @@ void ReportPreview::closeEvent(QCloseEvent* event)
 
 void ReportPreview::showError(const QString& message)
 {
-    QMessageBox::critical(this, QApplication::applicationDisplayName(), message);
+    QMessageBox::critical(
+        this, errorTitle_.isEmpty() ? QApplication::applicationDisplayName() : errorTitle_,
+        message);
 }
 
 bool ReportPreview::saveTo(const QString& path, report::ReportFormat format, QString* error)
@@ -361,6 +365,9 @@ void ReportPreview::print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Cercles"));
     printer.setFullPage(true);
+    printer.setCopyCount(1);
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setPaperSource(QPrinter::Auto);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFromTo(1, static_cast<int>(pageCount()));

@@ -44,6 +44,9 @@ public:
     bool saveTo(const QString& path, report::ReportFormat format, QString* error);
     bool openFrom(const QString& path, QString* error);
 
+    // The title of its error boxes, the application's own.
+    void setErrorTitle(const QString& title) { errorTitle_ = title; }
+
 public slots:
     void firstPage();
     void previousPage();
@@ -77,6 +80,7 @@ private:
     void refresh();
 
     std::vector<ExportFilter> filters_;
+    QString errorTitle_;
     report::ReportContent content_;
     report::ReportLayout layout_;
     std::size_t page_ = 0;

@@ -50,6 +50,7 @@ void TF_Qr::preview()
         connect(previewWindow_, &ReportPreview::closed, this, &TF_Qr::previewClosed);
     }
     QPointer<ReportPreview> window = previewWindow_;
+    window->setErrorTitle(errorTitle_);
     window->setContent(content());
     window->showMaximized();
     window->raise();

@@ -64,6 +64,9 @@ public:
     // refilled report in the same window, brings it forward and waits for it to close too.
     void preview();
 
+    // The title of the preview's error boxes.
+    void setErrorTitle(const QString& title) { errorTitle_ = title; }
+
     // The open preview window, if any.
     ReportPreview* previewWindow() const { return previewWindow_; }
 
@@ -72,6 +75,7 @@ signals:
 
 private:
     QPointer<ReportPreview> previewWindow_;
+    QString errorTitle_;
 };
 
 // F_Qr: the report form, created at start-up right after the main window.
