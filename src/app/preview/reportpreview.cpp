@@ -349,7 +349,9 @@ void ReportPreview::open()
 {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Ouvrir un rapport"), QDir::homePath(),
-        QStringLiteral("Rapport Cercles (*.") + QString::fromUtf8(report::kReportFileExtension.data()) +
+        QStringLiteral("Rapport Cercles (*.") +
+            QString::fromUtf8(report::kReportFileExtension.data(),
+                              static_cast<qsizetype>(report::kReportFileExtension.size())) +
             QStringLiteral(");;Tous les fichiers (*)"));
     if (path.isEmpty())
         return;
