@@ -1,6 +1,8 @@
+#include "fabricationoutput.h"
 #include "options.h"
 
 #include "engine/error.h"
+#include "engine/fabrication.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
@@ -50,12 +52,14 @@ int run(const cli::Options& options)
     RecordingCanvas canvas;
     CaptionHolder count;
     IgnoredParameters parameters;
+    FabricationCollector holes;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
     std::optional<std::string> failure;
     try {
-        runLayout(options.arrangement, input, {canvas, rings, coordinates, count, parameters});
+        runLayoutCollecting(options.arrangement, input,
+                            {canvas, rings, coordinates, count, parameters}, holes);
     } catch (const Error& error) {
         failure = error.what();
     }
@@ -73,8 +77,11 @@ int run(const cli::Options& options)
             failure = error.what();
     }
 
+    const std::optional<std::string> exportProblem =
+        cli::writeFabricationFiles(options.fabrication, holes.model(), canvas);
+
     if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
-        options.traceFile.empty()) {
+        options.traceFile.empty() && !options.fabrication.any()) {
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();
@@ -86,9 +93,12 @@ int run(const cli::Options& options)
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
 
-    if (failure) {
+    if (failure || exportProblem) {
         std::fflush(stdout);
-        std::cerr << withClosingPeriod(*failure) << '\n';
+        if (failure)
+            std::cerr << withClosingPeriod(*failure) << '\n';
+        if (exportProblem && exportProblem != failure)
+            std::cerr << withClosingPeriod(*exportProblem) << '\n';
         return 1;
     }
     return 0;

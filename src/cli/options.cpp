@@ -8,6 +8,8 @@ namespace cercles::cli {
 const char* const kUsage =
     "Usage : cercles-cli [--forme concentrique|nid] [--separateur C] [--couleur '#RRGGBB']\n"
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
+    "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
+    "                    [--unite mm|in]\n"
     "                    [--] DEXT DLED EP\n";
 
 namespace {
@@ -108,6 +110,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             (name == "--anneaux"       ? options.ringsFile
              : name == "--coordonnees" ? options.coordinatesFile
                                        : options.traceFile) = *v;
+        } else if (isFabricationOption(name)) {
+            const auto v = takeValue();
+            if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
+                return std::nullopt;
         } else {
             problem = "option inconnue : " + name;
             return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fabricationoptions.h"
+
 #include "engine/canvas.h"
 #include "engine/layout.h"
 
@@ -17,6 +19,7 @@ struct Options {
     std::string ringsFile;       // --anneaux
     std::string coordinatesFile; // --coordonnees
     std::string traceFile;       // --trace
+    FabricationFiles fabrication;
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;
