@@ -1,0 +1,126 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace cercles;
+
+namespace {
+
+TEST(FabricationOptions, ParseIntoTheFilesAndTheUnit)
+{
+    std::string problem;
+    const auto options = cli::parseOptions(
+        {"--dxf", "p.dxf", "--svg=p.svg", "--csv", "p.csv", "--image", "p.png", "--unite", "in",
+         "200", "12", "1"},
+        problem);
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ(options->fabrication.dxf, "p.dxf");
+    EXPECT_EQ(options->fabrication.svg, "p.svg");
+    EXPECT_EQ(options->fabrication.csv, "p.csv");
+    EXPECT_EQ(options->fabrication.image, "p.png");
+    EXPECT_EQ(options->fabrication.unit, LengthUnit::Inch);
+    EXPECT_EQ(options->outerDiameter, "200");
+
+    const auto defaults = cli::parseOptions({"200", "12", "1"}, problem);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->fabrication.unit, LengthUnit::Millimetre);
+    EXPECT_FALSE(defaults->fabrication.any());
+}
+
+TEST(FabricationOptions, RefuseWhatDoesNotFit)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--unite", "cm", "200", "12", "1"}, "unité inconnue : cm (mm ou in)"},
+        {{"--dxf=", "200", "12", "1"}, "l'option --dxf attend un nom de fichier"},
+        {{"200", "12", "1", "--svg"}, "l'option --svg attend une valeur"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+// Runs the tool in a folder of its own.
+class CliRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("cercles-cli-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The exit status; standard error in `errors`.
+    int run(const std::string& arguments)
+    {
+        const fs::path errorFile = folder / "stderr.txt";
+        const std::string command = "cd '" + folder.string() + "' && '" CERCLES_CLI "' " +
+                                    arguments + " 2>'" + errorFile.string() + "'";
+        const int status = std::system(command.c_str());
+        errors = read(errorFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string read(const fs::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder;
+    std::string errors;
+};
+
+TEST_F(CliRun, WritesTheThreeFabricationFiles)
+{
+    ASSERT_EQ(run("--forme nid --dxf p.dxf --svg p.svg --csv p.csv 200 12 1"), 0) << errors;
+    const std::string dxf = read(folder / "p.dxf");
+    EXPECT_NE(dxf.find("AC1009"), std::string::npos);
+    EXPECT_NE(dxf.find("CIRCLE\r\n  8\r\nTROUS\r\n 10\r\n-91.0\r\n"), std::string::npos);
+    EXPECT_NE(read(folder / "p.svg").find("width=\"200.0mm\""), std::string::npos);
+    const std::string csv = read(folder / "p.csv");
+    EXPECT_EQ(csv.rfind("N,Ligne,X (mm),Y (mm),Diam. (mm)\r\n1,0,-91.0,0.0,12.0\r\n", 0), 0u);
+}
+
+// A run that stops at an error exports nothing, says why, and leaves older files alone.
+TEST_F(CliRun, ExportsNothingAfterAFailedRun)
+{
+    std::ofstream(folder / "p.dxf") << "older";
+    EXPECT_EQ(run("--dxf p.dxf --csv p.csv -- 200 5 -5"), 1);
+    EXPECT_EQ(read(folder / "p.dxf"), "older");
+    EXPECT_FALSE(fs::exists(folder / "p.csv"));
+    EXPECT_NE(errors.find("Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur "
+                          "« Opération en virgule flottante incorrecte »."),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(CliRun, ReportsAnExportFileThatCannotBeCreated)
+{
+    EXPECT_EQ(run("--svg missing/p.svg 200 12 1"), 1);
+    EXPECT_NE(errors.find("Impossible de créer le fichier"), std::string::npos) << errors;
+}
+
+} // namespace
