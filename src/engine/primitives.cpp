@@ -16,17 +16,11 @@ constexpr ext kArm = 5;
 // Horizontal arm first, left to right, then the vertical arm, top to bottom.
 void drawCross(Canvas& canvas, ext cx, ext cy)
 {
-    const std::int32_t left = pixel(cx - kArm);
-    const std::int32_t right = pixel(cx + kArm);
-    const std::int32_t middleY = pixel(cy);
-    const std::int32_t middleX = pixel(cx);
-    const std::int32_t top = pixel(cy - kArm);
-    const std::int32_t bottom = pixel(cy + kArm);
     canvas.setBrushColour(kBlack);
-    canvas.moveTo(left, middleY);
-    canvas.lineTo(right, middleY);
-    canvas.moveTo(middleX, top);
-    canvas.lineTo(middleX, bottom);
+    canvas.moveTo(pixel(cx - kArm), pixel(cy));
+    canvas.lineTo(pixel(cx + kArm), pixel(cy));
+    canvas.moveTo(pixel(cx), pixel(cy - kArm));
+    canvas.lineTo(pixel(cx), pixel(cy + kArm));
 }
 } // namespace
 
@@ -43,21 +37,22 @@ std::int32_t pixel(long double value)
 void drawPlateOutline(Canvas& canvas, double plateDiameter)
 {
     const ext d = widen(plateDiameter);
-    // All four edges are rounded before the first call, so that a fault leaves nothing drawn.
+    // The brush comes first: a corner that cannot be rounded stops the run after it, with the
+    // outline not drawn.
+    canvas.setBrushColour(kWhite);
     const std::int32_t low = pixel(kCentre - d);
     const std::int32_t high = pixel(kCentre + d);
-    canvas.setBrushColour(kWhite);
     canvas.ellipse(low, low, high, high);
 }
 
 void drawHoleDisc(Canvas& canvas, Colour holeColour, long double left, long double top,
                   long double right, long double bottom)
 {
+    canvas.setBrushColour(holeColour);
     const std::int32_t l = pixel(left);
     const std::int32_t t = pixel(top);
     const std::int32_t r = pixel(right);
     const std::int32_t b = pixel(bottom);
-    canvas.setBrushColour(holeColour);
     canvas.ellipse(l, t, r, b);
 }
 

@@ -60,6 +60,38 @@ mode_t newFileMode()
     throw Error(messages::cannotCreateFile(absolutePath(path), describeFileError(errorNumber)));
 }
 
+void writeAll(int fd, std::string_view bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(std::string(messages::kWriteError));
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void writeInPlace(const std::string& path, const std::filesystem::path& destination,
+                  std::string_view bytes)
+{
+    const int fd = ::open(destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        cannotCreate(path, errno);
+    try {
+        writeAll(fd, bytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throw Error(std::string(messages::kWriteError));
+}
+
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& destination)
@@ -151,6 +183,11 @@ void writeFileReplacing(const std::string& path, std::string_view bytes)
     if (::stat(destination.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             cannotCreate(path, EISDIR);
+        // A device or a pipe (/dev/stdout, say) cannot be replaced, only written to.
+        if (!S_ISREG(existing.st_mode)) {
+            writeInPlace(path, destination, bytes);
+            return;
+        }
         // Replacing through a rename would get round a file the user made read-only.
         if (::access(destination.c_str(), W_OK) != 0)
             cannotCreate(path, errno);
@@ -162,18 +199,7 @@ void writeFileReplacing(const std::string& path, std::string_view bytes)
         cannotCreate(path, file.creationError());
     ::fchmod(file.fd(), mode);
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.fd(), data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error(std::string(messages::kWriteError));
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    writeAll(file.fd(), bytes);
     if (::fsync(file.fd()) != 0 && errno != EINVAL && errno != EROFS)
         throw Error(std::string(messages::kWriteError));
     if (!file.close())

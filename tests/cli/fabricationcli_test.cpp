@@ -1,15 +1,13 @@
+#include "clirun.h"
+
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,13 +55,13 @@ TEST(FabricationOptions, RefuseWhatDoesNotFit)
     }
 }
 
-// Runs the tool in a folder of its own.
+// The tool run as a process, its files in a folder of its own.
 class CliRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
-                 ("cercles-cli-" + std::to_string(::getpid()) + "-" +
+                 ("cercles-fabrication-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -71,23 +69,15 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // The exit status; standard error in `errors`.
-    int run(const std::string& arguments)
+    int run(const std::vector<std::string>& arguments)
     {
-        const fs::path errorFile = folder / "stderr.txt";
-        const std::string command = "cd '" + folder.string() + "' && '" CERCLES_CLI "' " +
-                                    arguments + " 2>'" + errorFile.string() + "'";
-        const int status = std::system(command.c_str());
-        errors = read(errorFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const cercles::testing::CliResult result = cercles::testing::runCli(arguments);
+        errors = result.err;
+        return result.exitCode;
     }
 
-    std::string read(const fs::path& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string file(const char* name) const { return (folder / name).string(); }
+    std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
 
     fs::path folder;
     std::string errors;
@@ -95,12 +85,15 @@ protected:
 
 TEST_F(CliRun, WritesTheThreeFabricationFiles)
 {
-    ASSERT_EQ(run("--forme nid --dxf p.dxf --svg p.svg --csv p.csv 200 12 1"), 0) << errors;
-    const std::string dxf = read(folder / "p.dxf");
+    ASSERT_EQ(run({"--forme", "nid", "--dxf", file("p.dxf"), "--svg", file("p.svg"), "--csv",
+                   file("p.csv"), "200", "12", "1"}),
+              0)
+        << errors;
+    const std::string dxf = read("p.dxf");
     EXPECT_NE(dxf.find("AC1009"), std::string::npos);
     EXPECT_NE(dxf.find("CIRCLE\r\n  8\r\nTROUS\r\n 10\r\n-91.0\r\n"), std::string::npos);
-    EXPECT_NE(read(folder / "p.svg").find("width=\"200.0mm\""), std::string::npos);
-    const std::string csv = read(folder / "p.csv");
+    EXPECT_NE(read("p.svg").find("width=\"200.0mm\""), std::string::npos);
+    const std::string csv = read("p.csv");
     EXPECT_EQ(csv.rfind("N,Ligne,X (mm),Y (mm),Diam. (mm)\r\n1,0,-91.0,0.0,12.0\r\n", 0), 0u);
 }
 
@@ -108,8 +101,8 @@ TEST_F(CliRun, WritesTheThreeFabricationFiles)
 TEST_F(CliRun, ExportsNothingAfterAFailedRun)
 {
     std::ofstream(folder / "p.dxf") << "older";
-    EXPECT_EQ(run("--dxf p.dxf --csv p.csv -- 200 5 -5"), 1);
-    EXPECT_EQ(read(folder / "p.dxf"), "older");
+    EXPECT_EQ(run({"--dxf", file("p.dxf"), "--csv", file("p.csv"), "--", "200", "5", "-5"}), 1);
+    EXPECT_EQ(read("p.dxf"), "older");
     EXPECT_FALSE(fs::exists(folder / "p.csv"));
     EXPECT_NE(errors.find("Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur "
                           "« Opération en virgule flottante incorrecte »."),
@@ -119,7 +112,7 @@ TEST_F(CliRun, ExportsNothingAfterAFailedRun)
 
 TEST_F(CliRun, ReportsAnExportFileThatCannotBeCreated)
 {
-    EXPECT_EQ(run("--svg missing/p.svg 200 12 1"), 1);
+    EXPECT_EQ(run({"--svg", file("missing/p.svg"), "200", "12", "1"}), 1);
     EXPECT_NE(errors.find("Impossible de créer le fichier"), std::string::npos) << errors;
 }
 
