@@ -69,5 +69,3 @@ BENCHMARK(exportBytes<svgBytes>)->Name("BM_SvgLargestSpinnerLayout")->Unit(bench
 BENCHMARK(exportBytes<holeCsvBytes>)->Name("BM_CsvLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

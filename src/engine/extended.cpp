@@ -46,11 +46,13 @@ ext divide(ext numerator, ext denominator)
 
 std::int64_t round64(ext value)
 {
-    // nearbyintl follows the default rounding mode, to nearest with ties to even.
-    const ext rounded = std::nearbyint(value);
-    if (std::isnan(rounded) || !inInt64Range(rounded))
+    // With a 64-bit significand every value from 2^62 up is a whole or half number; 2^63 - 0.5
+    // is the first that rounds (to even) out of range. NaN fails both comparisons.
+    if (!(value >= -kTwoTo63 && value < kTwoTo63 - 0.5L))
         raiseInvalidOperation();
-    return static_cast<std::int64_t>(rounded);
+    // llrintl follows the default rounding mode, to nearest with ties to even, in one x87
+    // instruction; nearbyintl would save and restore the whole floating-point environment.
+    return std::llrint(value);
 }
 
 bool truncFits64(ext value)
