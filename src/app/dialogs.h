@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace cercles {
+
+// The modal dialogs the window opens. Tests put in their own answers.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The colour chosen from `initial`, or nothing when cancelled.
+    virtual std::optional<QColor> askColour(QWidget* parent, const QColor& initial) = 0;
+    // A path to save to, proposing `proposed` (empty the first time); nothing when cancelled.
+    // A name typed without an extension gets `defaultSuffix`.
+    virtual std::optional<QString> askSavePath(QWidget* parent, const QString& proposed,
+                                               const QString& defaultSuffix) = 0;
+    // The error box; returns once the user has closed it.
+    virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
+};
+
+// Qt's own dialogs.
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<QColor> askColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QString> askSavePath(QWidget* parent, const QString& proposed,
+                                       const QString& defaultSuffix) override;
+    void showError(QWidget* parent, const QString& title, const QString& message) override;
+};
+
+} // namespace cercles

@@ -1,0 +1,21 @@
+#include "dialogs.h"
+#include "startup.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cercles"));
+    cercles::installFrenchTranslations(application);
+    cercles::installFontSubstitutes();
+
+    cercles::QtDialogs dialogs;
+    cercles::TForm1 form(dialogs, cercles::systemDecimalSeparator());
+    if (const QScreen* screen = form.screen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
+    return application.exec();
+}

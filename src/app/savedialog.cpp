@@ -1,0 +1,22 @@
+#include "savedialog.h"
+
+#include "dialogs.h"
+
+#include <QFileInfo>
+
+namespace cercles {
+
+bool SaveDialog::execute(Dialogs& dialogs, QWidget* parent)
+{
+    const std::optional<QString> chosen = dialogs.askSavePath(parent, fileName_, defaultExtension_);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    QString path = *chosen;
+    const QString name = QFileInfo(path).fileName();
+    if (!name.isEmpty() && !name.contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + defaultExtension_;
+    fileName_ = path;
+    return true;
+}
+
+} // namespace cercles

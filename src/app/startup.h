@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace cercles {
+
+// Qt's own texts (dialogs, standard buttons) in French, from Qt's translations.
+void installFrenchTranslations(QApplication& application);
+
+// Close faces for the window's fonts where they are not installed.
+void installFontSubstitutes();
+
+// The decimal separator of the system's regional settings (LC_ALL, LC_NUMERIC, LANG).
+QString systemDecimalSeparator();
+
+} // namespace cercles
