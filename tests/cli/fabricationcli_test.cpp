@@ -2,6 +2,8 @@
 
 #include "cli/options.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -97,11 +99,42 @@ TEST_F(CliRun, WritesTheThreeFabricationFiles)
     EXPECT_EQ(csv.rfind("N,Ligne,X (mm),Y (mm),Diam. (mm)\r\n1,0,-91.0,0.0,12.0\r\n", 0), 0u);
 }
 
+TEST_F(CliRun, TheImageIsTheCanvasAsTheWindowDrawsIt)
+{
+    ASSERT_EQ(run({"--couleur", "#00FF00", "--image", file("p.png"), "200", "12", "1"}), 0)
+        << errors;
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    struct Case {
+        int x, y;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {279, 253, qRgb(0, 255, 0)}, // inside the first ring hole, off its marker
+        {272, 250, qRgb(0, 0, 0)},   // on its marker's horizontal arm
+        {276, 247, qRgb(0, 0, 0)},   // and its vertical one
+        {255, 255, qRgb(0, 255, 0)}, // the centre hole
+        {250, 250, qRgb(0, 0, 0)},   // the centre mark
+        {50, 250, qRgb(0, 0, 0)},    // the plate's outline
+        {60, 250, qRgb(255, 255, 255)},
+        {10, 10, qRgb(255, 255, 255)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(image.pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
 // A run that stops at an error exports nothing, says why, and leaves older files alone.
 TEST_F(CliRun, ExportsNothingAfterAFailedRun)
 {
     std::ofstream(folder / "p.dxf") << "older";
-    EXPECT_EQ(run({"--dxf", file("p.dxf"), "--csv", file("p.csv"), "--", "200", "5", "-5"}), 1);
+    EXPECT_EQ(run({"--dxf", file("p.dxf"), "--csv", file("p.csv"), "--image", file("p.png"),
+                   "--", "200", "5", "-5"}),
+              1);
+    // The picture is the canvas as the run left it: the plate, drawn before the error.
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    EXPECT_EQ(image.pixel(50, 250), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(276, 250), qRgb(255, 255, 255));
     EXPECT_EQ(read("p.dxf"), "older");
     EXPECT_FALSE(fs::exists(folder / "p.csv"));
     EXPECT_NE(errors.find("Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur "
