@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "activationrule.h"
+#include "canvasexportmenu.h"
 #include "colourswatch.h"
 #include "dialogs.h"
 #include "holecountlabel.h"
@@ -114,6 +115,7 @@ TForm1::~TForm1() = default;
 void TForm1::createControls()
 {
     Pb1 = placed(new PlateCanvas(this), "Pb1", 405, 5, 500, 500);
+    new CanvasExportMenu(*Pb1, holes_, dialogs_);
 
     A_NbTrou = new HoleCountLabel(this);
     A_NbTrou->setObjectName(QStringLiteral("A_NbTrou"));
@@ -321,7 +323,8 @@ void TForm1::runLayoutOf(Arrangement arrangement)
     const QByteArray gap = S_Ep->text().toUtf8();
     const QByteArray separator = decimalSeparator_.toUtf8();
     const LayoutInput input{view(outer), view(hole), view(gap), view(separator), couleurTrou_};
-    runLayout(arrangement, input, {Pb1->canvas(), *M1, *M2, *A_NbTrou, parameters_});
+    runLayoutCollecting(arrangement, input, {Pb1->canvas(), *M1, *M2, *A_NbTrou, parameters_},
+                        holes_);
 }
 
 // Clears the plate canvas and redraws the count label; the panes keep their lines.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/canvas.h"
+#include "engine/fabrication.h"
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
 
@@ -75,6 +76,9 @@ public:
     const LineStore& coordinateLines() const;
     const QString& decimalSeparator() const { return decimalSeparator_; }
 
+    // The last run's holes for the canvas's export menu.
+    const FabricationModel& fabricationModel() const { return holes_.model(); }
+
     Colour CouleurTrou() const { return couleurTrou_; }
     ActivationRule& activationRule() { return *activation_; }
 
@@ -105,6 +109,7 @@ private:
     bool activatedBefore_ = false;
     LayoutParameters last_;
     Parameters parameters_{last_};
+    FabricationCollector holes_;
     ColourDialog ColDg;
     std::unique_ptr<SaveDialog> Sd1;
     std::unique_ptr<SaveDialog> Sd2;

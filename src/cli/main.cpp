@@ -1,7 +1,9 @@
+#include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
 
 #include "engine/error.h"
+#include "engine/fabrication.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
@@ -46,12 +48,14 @@ int run(const cli::Options& options)
     RecordingCanvas canvas;
     CaptionHolder count;
     cli::LastParameters parameters;
+    FabricationCollector holes;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
     std::optional<std::string> failure;
     try {
-        runLayout(options.arrangement, input, {canvas, rings, coordinates, count, parameters});
+        runLayoutCollecting(options.arrangement, input,
+                            {canvas, rings, coordinates, count, parameters}, holes);
     } catch (const Error& error) {
         failure = error.what();
     }
@@ -72,8 +76,12 @@ int run(const cli::Options& options)
             failure = error.what();
     }
 
+    const std::optional<std::string> exportProblem =
+        cli::writeFabricationFiles(options.fabrication, holes.model(), canvas);
+
     if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
-        options.traceFile.empty() && options.reportFile.empty()) {
+        options.traceFile.empty() && options.reportFile.empty() &&
+        !options.fabrication.any()) {
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();
@@ -85,9 +93,12 @@ int run(const cli::Options& options)
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
 
-    if (failure) {
+    if (failure || exportProblem) {
         std::fflush(stdout);
-        std::cerr << withClosingPeriod(*failure) << '\n';
+        if (failure)
+            std::cerr << withClosingPeriod(*failure) << '\n';
+        if (exportProblem && exportProblem != failure)
+            std::cerr << withClosingPeriod(*exportProblem) << '\n';
         return 1;
     }
     return 0;

@@ -8,7 +8,8 @@ namespace cercles::cli {
 const char* const kUsage =
     "Usage : cercles-cli [--forme concentrique|nid] [--separateur C] [--couleur '#RRGGBB']\n"
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
-    "                    [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
+    "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
+    "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--] DEXT DLED EP\n";
 
 namespace {
@@ -114,6 +115,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             if (!v)
                 return std::nullopt;
             options.reportFile = *v;
+        } else if (isFabricationOption(name)) {
+            const auto v = takeValue();
+            if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
+                return std::nullopt;
         } else {
             problem = "option inconnue : " + name;
             return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fabricationoptions.h"
+
 #include "engine/canvas.h"
 #include "engine/layout.h"
 
@@ -18,6 +20,7 @@ struct Options {
     std::string coordinatesFile; // --coordonnees
     std::string traceFile;       // --trace
     std::string reportFile;      // --rapport
+    FabricationFiles fabrication;
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;

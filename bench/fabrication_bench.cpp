@@ -1,0 +1,71 @@
+#include "engine/dxfwriter.h"
+#include "engine/fabrication.h"
+#include "engine/holecsv.h"
+#include "engine/layout.h"
+#include "engine/linestore.h"
+#include "engine/recordingcanvas.h"
+#include "engine/svgwriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace cercles;
+
+struct NoLabel final : CountLabel {
+    void setCaption(const std::string&) override {}
+};
+struct NoParameters final : ParameterStore {
+    void store(const LayoutParameters&) override {}
+};
+struct NoCanvas final : Canvas {
+    void repaint() override {}
+    void setBrushColour(Colour) override {}
+    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void moveTo(std::int32_t, std::int32_t) override {}
+    void lineTo(std::int32_t, std::int32_t) override {}
+};
+
+// The spinners' extremes: 61 rings, 11852 holes.
+FabricationModel largestSpinnerModel()
+{
+    NoCanvas canvas;
+    LineStore rings;
+    LineStore coordinates;
+    NoLabel label;
+    NoParameters parameters;
+    FabricationCollector collector;
+    runLayoutCollecting(Arrangement::Concentric, {"250", "2", "0", ","},
+                        {canvas, rings, coordinates, label, parameters}, collector);
+    return collector.model();
+}
+
+template <std::string (*Write)(const FabricationModel&, LengthUnit)>
+void exportBytes(benchmark::State& state)
+{
+    const FabricationModel model = largestSpinnerModel();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = Write(model, LengthUnit::Millimetre);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["holes"] = static_cast<double>(model.holes.size());
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_CollectLargestSpinnerLayout(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(largestSpinnerModel().holes.data());
+}
+
+BENCHMARK(BM_CollectLargestSpinnerLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportBytes<dxfBytes>)->Name("BM_DxfLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
+BENCHMARK(exportBytes<svgBytes>)->Name("BM_SvgLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
+BENCHMARK(exportBytes<holeCsvBytes>)->Name("BM_CsvLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
+
+} // namespace

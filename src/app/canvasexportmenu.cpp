@@ -1,0 +1,128 @@
+#include "canvasexportmenu.h"
+
+#include "dialogs.h"
+#include "platecanvas.h"
+#include "tform1.h"
+
+#include "drawing/pngbytes.h"
+#include "engine/dxfwriter.h"
+#include "engine/error.h"
+#include "engine/holecsv.h"
+#include "engine/svgwriter.h"
+#include "engine/tablefile.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <new>
+
+namespace cercles {
+
+CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollector& holes,
+                                   Dialogs& dialogs)
+    : QObject(&canvas), canvas_(canvas), holes_(holes), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("canvasExportMenu"));
+    addAction(QStringLiteral("Exporter en DXF\u2026"), &CanvasExportMenu::exportDxf);
+    addAction(QStringLiteral("Exporter en SVG\u2026"), &CanvasExportMenu::exportSvg);
+    addAction(QStringLiteral("Exporter en CSV\u2026"), &CanvasExportMenu::exportCsv);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    canvas_.addAction(separator);
+    addAction(QStringLiteral("Enregistrer l'image\u2026"), &CanvasExportMenu::saveImage);
+    addAction(QStringLiteral("Copier l'image"), &CanvasExportMenu::copyImage);
+
+    // The numbers are exported as typed; the unit only says what they are.
+    auto* units = new QMenu(QStringLiteral("Unité des exports"), &canvas_);
+    auto* group = new QActionGroup(units);
+    QAction* millimetres = units->addAction(QStringLiteral("Millimètres (mm)"));
+    inches_ = units->addAction(QStringLiteral("Pouces (in)"));
+    for (QAction* unit : {millimetres, inches_}) {
+        unit->setCheckable(true);
+        group->addAction(unit);
+    }
+    millimetres->setChecked(true);
+    auto* unitSeparator = new QAction(this);
+    unitSeparator->setSeparator(true);
+    canvas_.addAction(unitSeparator);
+    canvas_.addAction(units->menuAction());
+
+    canvas_.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QAction* CanvasExportMenu::addAction(const QString& text, void (CanvasExportMenu::*slot)())
+{
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
+    canvas_.addAction(action);
+    return action;
+}
+
+LengthUnit CanvasExportMenu::unit() const
+{
+    return inches_->isChecked() ? LengthUnit::Inch : LengthUnit::Millimetre;
+}
+
+void CanvasExportMenu::exportDxf()
+{
+    guarded([this] { exportWith(dxf_, &dxfBytes); });
+}
+
+void CanvasExportMenu::exportSvg()
+{
+    guarded([this] { exportWith(svg_, &svgBytes); });
+}
+
+void CanvasExportMenu::exportCsv()
+{
+    guarded([this] { exportWith(csv_, &holeCsvBytes); });
+}
+
+void CanvasExportMenu::saveImage()
+{
+    guarded([this] {
+        if (png_.execute(dialogs_, canvas_.window()))
+            save(png_, pngBytes(canvas_.picture()));
+    });
+}
+
+void CanvasExportMenu::copyImage()
+{
+    guarded([this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+}
+
+void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
+{
+    // Said before a path is asked for: there is nothing to choose a file for.
+    requireExportable(holes_.model());
+    if (!dialog.execute(dialogs_, canvas_.window()))
+        return;
+    save(dialog, write(holes_.model(), unit()));
+}
+
+void CanvasExportMenu::save(SaveDialog& dialog, const std::string& bytes)
+{
+    writeFileReplacing(QFile::encodeName(dialog.fileName()).toStdString(), bytes);
+}
+
+// As the window's handlers do: an error ends the action and is shown in the error box.
+template <typename Body>
+void CanvasExportMenu::guarded(Body&& body) noexcept
+{
+    QString message;
+    try {
+        body();
+        return;
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Mémoire insuffisante.");
+    } catch (const std::exception& error) {
+        message = QString::fromStdString(withClosingPeriod(error.what()));
+    }
+    dialogs_.showError(canvas_.window(), QString::fromUtf8(kApplicationTitle), message);
+}
+
+} // namespace cercles

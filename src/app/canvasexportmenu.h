@@ -1,0 +1,58 @@
+#pragma once
+
+#include "savedialog.h"
+
+#include "engine/fabrication.h"
+
+#include <QObject>
+
+#include <string>
+
+class QAction;
+class QImage;
+
+namespace cercles {
+
+class Dialogs;
+class PlateCanvas;
+
+// The plate canvas's context menu: the last run's holes exported as DXF, SVG or CSV, and the
+// canvas's picture saved as PNG or copied. Nothing here runs a layout: the exports come from
+// the collector the window's runs fill, the picture from the canvas as it stands. An export
+// after a run that stopped at an error writes nothing and says why in the error box.
+class CanvasExportMenu final : public QObject {
+    Q_OBJECT
+
+public:
+    // Becomes a child of `canvas`; `holes` and `dialogs` must outlive it.
+    CanvasExportMenu(PlateCanvas& canvas, const FabricationCollector& holes, Dialogs& dialogs);
+
+    void exportDxf();
+    void exportSvg();
+    void exportCsv();
+    void saveImage();
+    void copyImage();
+
+    // The unit the exported files declare, chosen in the menu's "Unité des exports".
+    LengthUnit unit() const;
+
+private:
+    using Writer = std::string (*)(const FabricationModel&, LengthUnit);
+
+    QAction* addAction(const QString& text, void (CanvasExportMenu::*slot)());
+    void exportWith(SaveDialog& dialog, Writer write);
+    void save(SaveDialog& dialog, const std::string& bytes);
+    template <typename Body>
+    void guarded(Body&& body) noexcept;
+
+    PlateCanvas& canvas_;
+    const FabricationCollector& holes_;
+    Dialogs& dialogs_;
+    SaveDialog dxf_{QStringLiteral("dxf")};
+    SaveDialog svg_{QStringLiteral("svg")};
+    SaveDialog csv_{QStringLiteral("csv")};
+    SaveDialog png_{QStringLiteral("png")};
+    QAction* inches_ = nullptr;
+};
+
+} // namespace cercles

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/fabrication.h"
+
+#include <string>
+#include <string_view>
+
+namespace cercles::cli {
+
+// The fabrication files the command line asks for; an empty name asks for none.
+struct FabricationFiles {
+    std::string dxf;   // --dxf
+    std::string svg;   // --svg
+    std::string csv;   // --csv
+    std::string image; // --image (PNG)
+    LengthUnit unit = LengthUnit::Millimetre; // --unite
+
+    bool any() const { return !dxf.empty() || !svg.empty() || !csv.empty() || !image.empty(); }
+};
+
+// Whether `name` is one of the options above, all of which take a value.
+bool isFabricationOption(std::string_view name);
+
+// Applies one of them; false, with the reason in `problem`, when the value does not fit.
+bool setFabricationOption(FabricationFiles& files, std::string_view name,
+                          const std::string& value, std::string& problem);
+
+} // namespace cercles::cli

@@ -1,0 +1,144 @@
+#include "dxfwriter.h"
+
+#include <array>
+#include <string_view>
+
+namespace cercles {
+
+namespace {
+
+// One group: its code right-aligned on three columns, as AutoCAD writes it, then its value.
+class DxfText {
+public:
+    void group(int code, std::string_view value)
+    {
+        if (code < 100)
+            text_ += code < 10 ? "  " : " ";
+        text_ += std::to_string(code);
+        text_ += "\r\n";
+        text_ += value;
+        text_ += "\r\n";
+    }
+    void group(int code, int value) { group(code, std::string_view(std::to_string(value))); }
+    void length(int code, double value)
+    {
+        scratch_.clear();
+        appendLength(scratch_, value);
+        group(code, std::string_view(scratch_));
+    }
+    void point(int firstCode, double x, double y)
+    {
+        length(firstCode, x);
+        length(firstCode + 10, y);
+        length(firstCode + 20, 0.0);
+    }
+
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+    std::string scratch_;
+};
+
+struct Layer {
+    std::string_view name;
+    int colour; // AutoCAD colour index
+};
+
+constexpr std::array<Layer, 4> kLayers{{
+    {"0", 7},
+    {"PLAQUE", 7},
+    {"TROUS", 1},
+    {"CENTRES", 3},
+}};
+
+void writeHeader(DxfText& dxf, double extent, LengthUnit unit)
+{
+    dxf.group(0, "SECTION");
+    dxf.group(2, "HEADER");
+    dxf.group(9, "$ACADVER");
+    dxf.group(1, "AC1009");
+    dxf.group(9, "$INSBASE");
+    dxf.point(10, 0.0, 0.0);
+    dxf.group(9, "$EXTMIN");
+    dxf.point(10, -extent, -extent);
+    dxf.group(9, "$EXTMAX");
+    dxf.point(10, extent, extent);
+    dxf.group(9, "$LUNITS"); // decimal
+    dxf.group(70, 2);
+    dxf.group(9, "$LUPREC");
+    dxf.group(70, 6);
+    dxf.group(9, "$INSUNITS"); // 4 millimetres, 1 inches
+    dxf.group(70, unit == LengthUnit::Inch ? 1 : 4);
+    dxf.group(9, "$MEASUREMENT"); // 0 imperial, 1 metric
+    dxf.group(70, unit == LengthUnit::Inch ? 0 : 1);
+    dxf.group(0, "ENDSEC");
+}
+
+void writeTables(DxfText& dxf)
+{
+    dxf.group(0, "SECTION");
+    dxf.group(2, "TABLES");
+
+    dxf.group(0, "TABLE");
+    dxf.group(2, "LTYPE");
+    dxf.group(70, 1);
+    dxf.group(0, "LTYPE");
+    dxf.group(2, "CONTINUOUS");
+    dxf.group(70, 0);
+    dxf.group(3, "Solid line");
+    dxf.group(72, 65);
+    dxf.group(73, 0);
+    dxf.length(40, 0.0);
+    dxf.group(0, "ENDTAB");
+
+    dxf.group(0, "TABLE");
+    dxf.group(2, "LAYER");
+    dxf.group(70, static_cast<int>(kLayers.size()));
+    for (const Layer& layer : kLayers) {
+        dxf.group(0, "LAYER");
+        dxf.group(2, layer.name);
+        dxf.group(70, 0);
+        dxf.group(62, layer.colour);
+        dxf.group(6, "CONTINUOUS");
+    }
+    dxf.group(0, "ENDTAB");
+
+    dxf.group(0, "ENDSEC");
+}
+
+void circle(DxfText& dxf, std::string_view layer, double x, double y, double radius)
+{
+    dxf.group(0, "CIRCLE");
+    dxf.group(8, layer);
+    dxf.point(10, x, y);
+    dxf.length(40, radius);
+}
+
+} // namespace
+
+std::string dxfBytes(const FabricationModel& model, LengthUnit unit)
+{
+    requireExportable(model);
+
+    DxfText dxf;
+    writeHeader(dxf, halfExtent(model), unit);
+    writeTables(dxf);
+
+    dxf.group(0, "SECTION");
+    dxf.group(2, "ENTITIES");
+    circle(dxf, "PLAQUE", 0.0, 0.0, model.plateDiameter / 2);
+    const double radius = model.holeDiameter / 2;
+    for (const FabricationHole& hole : model.holes)
+        circle(dxf, "TROUS", hole.x, hole.y, radius);
+    for (const FabricationHole& hole : model.holes) {
+        dxf.group(0, "POINT");
+        dxf.group(8, "CENTRES");
+        dxf.point(10, hole.x, hole.y);
+    }
+    dxf.group(0, "ENDSEC");
+    dxf.group(0, "EOF");
+    return dxf.take();
+}
+
+} // namespace cercles

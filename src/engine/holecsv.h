@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fabrication.h"
+
+#include <string>
+#include <string_view>
+
+namespace cercles {
+
+// The model's holes as CSV (RFC 4180: comma-separated, CR LF after every record, a header
+// record), one record per hole in the coordinate table's order: number, ring ("Cercle") or
+// row ("Ligne"), X, Y and diameter, the lengths with "." as the decimal separator whatever
+// the locale and the unit named in the header. ASCII only, so that any CAM program reads it.
+// Raises Error when the model cannot be exported.
+std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit);
+
+// One CSV field: as it is, or between double quotes with its quotes doubled when it holds a
+// comma, a double quote, a CR or an LF.
+void appendCsvField(std::string& out, std::string_view field);
+
+} // namespace cercles

@@ -1,0 +1,109 @@
+#include "svgwriter.h"
+
+#include "numbertext.h"
+
+#include <string_view>
+
+namespace cercles {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kStrokeMillimetres = 0.1;
+
+void attribute(std::string& out, std::string_view name, double length)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendLength(out, length);
+    out += '"';
+}
+
+void layerStart(std::string& out, std::string_view id, std::string_view label,
+                std::string_view colour, double strokeWidth)
+{
+    out += "  <g id=\"";
+    out += id;
+    out += "\" inkscape:groupmode=\"layer\" inkscape:label=\"";
+    out += label;
+    out += "\" fill=\"none\" stroke=\"";
+    out += colour;
+    out += '"';
+    attribute(out, "stroke-width", strokeWidth);
+    out += ">\n";
+}
+
+void circle(std::string& out, std::string_view id, double x, double y, double radius)
+{
+    out += "    <circle id=\"";
+    out += id;
+    out += '"';
+    attribute(out, "cx", x);
+    // SVG's y grows downward.
+    attribute(out, "cy", -y);
+    attribute(out, "r", radius);
+    out += "/>\n";
+}
+
+} // namespace
+
+std::string svgBytes(const FabricationModel& model, LengthUnit unit)
+{
+    requireExportable(model);
+
+    const double extent = halfExtent(model);
+    const std::string_view symbol = unitSymbol(unit);
+    const double strokeWidth =
+        unit == LengthUnit::Inch ? kStrokeMillimetres / kMillimetresPerInch : kStrokeMillimetres;
+
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\"";
+    out += " width=\"";
+    appendLength(out, 2 * extent);
+    out += symbol;
+    out += "\" height=\"";
+    appendLength(out, 2 * extent);
+    out += symbol;
+    out += "\" viewBox=\"";
+    appendLength(out, -extent);
+    out += ' ';
+    appendLength(out, -extent);
+    out += ' ';
+    appendLength(out, 2 * extent);
+    out += ' ';
+    appendLength(out, 2 * extent);
+    out += "\">\n";
+
+    out += "  <title>Plaque de ";
+    appendLength(out, model.plateDiameter);
+    out += ' ';
+    out += symbol;
+    out += ", ";
+    out += countCaption(static_cast<std::int64_t>(model.holes.size()));
+    out += " de ";
+    appendLength(out, model.holeDiameter);
+    out += ' ';
+    out += symbol;
+    out += "</title>\n";
+
+    layerStart(out, "plaque", "PLAQUE", "#000000", strokeWidth);
+    circle(out, "plaque-contour", 0.0, 0.0, model.plateDiameter / 2);
+    out += "  </g>\n";
+
+    layerStart(out, "trous", "TROUS", "#ff0000", strokeWidth);
+    const double radius = model.holeDiameter / 2;
+    std::string id;
+    for (const FabricationHole& hole : model.holes) {
+        id.assign("trou-");
+        id += std::to_string(hole.number);
+        circle(out, id, hole.x, hole.y, radius);
+    }
+    out += "  </g>\n";
+    out += "</svg>\n";
+    return out;
+}
+
+} // namespace cercles

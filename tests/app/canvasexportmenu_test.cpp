@@ -1,0 +1,228 @@
+#include "app/canvasexportmenu.h"
+#include "app/dialogs.h"
+#include "app/platecanvas.h"
+#include "app/tform1.h"
+
+#include "engine/linestore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace cercles;
+
+namespace {
+
+// Answers the window's dialogs from a script and keeps what was asked.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct SaveRequest {
+        QString proposed;
+        QString suffix;
+    };
+
+    std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QString> askSavePath(QWidget*, const QString& proposed,
+                                       const QString& suffix) override
+    {
+        requests.push_back({proposed, suffix});
+        return answer;
+    }
+    void showError(QWidget*, const QString&, const QString& message) override
+    {
+        errors.push_back(message);
+    }
+
+    std::optional<QString> answer;
+    std::vector<SaveRequest> requests;
+    std::vector<QString> errors;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CanvasExportMenuTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "app_export_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        form.FormActivate(); // the first picture, holes in red
+        ASSERT_TRUE(dialogs.errors.empty());
+    }
+
+    PlateCanvas& canvas() { return *form.findChild<PlateCanvas*>(QStringLiteral("Pb1")); }
+    QLineEdit& field(const char* name)
+    {
+        return *form.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    QAction* action(const QString& text)
+    {
+        for (QAction* candidate : canvas().actions()) {
+            if (candidate->text() == text)
+                return candidate;
+            if (QMenu* menu = candidate->menu())
+                for (QAction* inner : menu->actions())
+                    if (inner->text() == text)
+                        return inner;
+        }
+        return nullptr;
+    }
+    // Chooses `name` in the save dialog and triggers the action.
+    QString exportTo(const QString& actionText, const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        dialogs.answer = path;
+        QAction* chosen = action(actionText);
+        EXPECT_NE(chosen, nullptr) << actionText.toStdString();
+        if (chosen)
+            chosen->trigger();
+        return path;
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    TForm1 form{dialogs, QStringLiteral(",")};
+};
+
+TEST_F(CanvasExportMenuTest, OffersTheFiveActionsInTheCanvasContextMenu)
+{
+    EXPECT_EQ(canvas().contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    for (QAction* a : canvas().actions())
+        if (!a->isSeparator() && !a->menu())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Exporter en DXF\u2026"),
+                                  QStringLiteral("Exporter en SVG\u2026"),
+                                  QStringLiteral("Exporter en CSV\u2026"),
+                                  QStringLiteral("Enregistrer l'image\u2026"),
+                                  QStringLiteral("Copier l'image")}));
+}
+
+TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)
+{
+    struct Case {
+        const char* action;
+        const char* typed; // the name as typed, without an extension
+        const char* suffix;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {"Exporter en DXF\u2026", "plaque", "dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"},
+        {"Exporter en SVG\u2026", "plaque", "svg", "<?xml version=\"1.0\""},
+        {"Exporter en CSV\u2026", "plaque", "csv", "N,Cercle,X (mm),Y (mm),Diam. (mm)\r\n0,0,"},
+        {"Enregistrer l'image\u2026", "plaque", "png", "\x89PNG\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        dialogs.requests.clear();
+        exportTo(QString::fromUtf8(c.action), QString::fromLatin1(c.typed));
+        ASSERT_EQ(dialogs.requests.size(), 1u);
+        EXPECT_EQ(dialogs.requests[0].suffix, QString::fromLatin1(c.suffix));
+        EXPECT_TRUE(dialogs.requests[0].proposed.isEmpty());
+        const QString written = folder.filePath(QStringLiteral("plaque.") + c.suffix);
+        EXPECT_TRUE(contents(written).startsWith(c.start)) << written.toStdString();
+        EXPECT_TRUE(dialogs.errors.empty());
+    }
+    // The next time, each dialog proposes the path it was last given.
+    dialogs.requests.clear();
+    exportTo(QStringLiteral("Exporter en SVG\u2026"), QStringLiteral("autre.svg"));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].proposed, folder.filePath(QStringLiteral("plaque.svg")));
+}
+
+// The exports come from the last run; the menu never runs a new one.
+TEST_F(CanvasExportMenuTest, ExportsTheLastRunWithoutRecomputing)
+{
+    field("S_Dext").setText(QStringLiteral("100"));
+    const QString path = exportTo(QStringLiteral("Exporter en CSV\u2026"), QStringLiteral("p.csv"));
+    const QList<QByteArray> records = contents(path).split('\n');
+    EXPECT_EQ(records.size(), 1 + 173 + 1); // header, the holes, nothing after the last CR LF
+    EXPECT_EQ(form.coordinateLines().size(), 173u);
+    EXPECT_EQ(form.Dext(), 200.0);
+}
+
+TEST_F(CanvasExportMenuTest, AfterAFailedRunSaysWhyAndWritesNothing)
+{
+    field("S_Dled").setText(QStringLiteral("abc"));
+    form.Button2Click();
+    ASSERT_EQ(dialogs.errors.size(), 1u); // the run's own error box
+    dialogs.requests.clear();
+
+    for (const char* name : {"Exporter en DXF\u2026", "Exporter en SVG\u2026", "Exporter en CSV\u2026"}) {
+        SCOPED_TRACE(name);
+        dialogs.errors.clear();
+        exportTo(QString::fromUtf8(name), QStringLiteral("rien"));
+        EXPECT_TRUE(dialogs.requests.empty()) << "no file is asked for";
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(dialogs.errors[0],
+                  QStringLiteral("Rien n'est exporté : le dernier calcul s'est arrêté sur "
+                                 "l'erreur « 'abc' n'est pas une valeur en virgule flottante "
+                                 "correcte »."));
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(CanvasExportMenuTest, ACancelledDialogWritesNothing)
+{
+    dialogs.answer.reset();
+    action(QStringLiteral("Exporter en DXF\u2026"))->trigger();
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(CanvasExportMenuTest, TheUnitChosenInTheMenuIsTheOneDeclared)
+{
+    action(QStringLiteral("Pouces (in)"))->trigger();
+    const QByteArray dxf =
+        contents(exportTo(QStringLiteral("Exporter en DXF\u2026"), QStringLiteral("p.dxf")));
+    EXPECT_TRUE(dxf.contains("$INSUNITS\r\n 70\r\n1\r\n"));
+    EXPECT_TRUE(dxf.contains("TROUS\r\n 10\r\n13.0\r\n")); // the lengths as typed
+    action(QStringLiteral("Millimètres (mm)"))->trigger();
+    EXPECT_TRUE(contents(exportTo(QStringLiteral("Exporter en DXF\u2026"), QStringLiteral("q.dxf")))
+                    .contains("$INSUNITS\r\n 70\r\n4\r\n"));
+}
+
+TEST_F(CanvasExportMenuTest, TheImageIsTheCanvasAsDrawn)
+{
+    const QImage saved(exportTo(QStringLiteral("Enregistrer l'image\u2026"),
+                                QStringLiteral("p.png")));
+    ASSERT_EQ(saved.size(), QSize(500, 500));
+    // The first ring hole: its disc at (279, 253), its marker's arm at (272, 250); the plate
+    // between the holes, and the centre mark.
+    EXPECT_EQ(saved.pixel(279, 253), qRgb(255, 0, 0));
+    EXPECT_EQ(saved.pixel(272, 250), qRgb(0, 0, 0));
+    EXPECT_EQ(saved.pixel(250, 250), qRgb(0, 0, 0));
+    EXPECT_EQ(saved.pixel(255, 255), qRgb(255, 0, 0));
+    EXPECT_EQ(saved.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              canvas().picture().convertToFormat(QImage::Format_RGB32));
+
+    action(QStringLiteral("Copier l'image"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              canvas().picture().convertToFormat(QImage::Format_RGB32));
+}
+
+} // namespace
