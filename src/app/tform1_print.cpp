@@ -22,7 +22,7 @@ void TForm1::Button3Click()
         F_Qr->QRLabel3.setCaption("Espace=" + generalText(Ep(), separator));
         F_Qr->QrM1.setLines(ringLines());
         F_Qr->QrM2.setLines(coordinateLines());
-        F_Qr->preview();
+        F_Qr->Qr1.preview();
     });
     // The main window is active again once the preview has gone; the activation rule then
     // runs the layout afresh.

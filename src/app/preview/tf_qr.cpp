@@ -8,6 +8,11 @@ namespace cercles {
 
 TF_Qr* F_Qr = nullptr;
 
+void BandedReport::preview()
+{
+    form_.preview();
+}
+
 TF_Qr::TF_Qr(QWidget* parent)
     : QWidget(parent),
       QRTextFilter1{report::ReportFormat::Text, QStringLiteral("Texte"), QStringLiteral("txt")},

@@ -33,6 +33,19 @@ private:
     LineStore lines_;
 };
 
+class TF_Qr;
+
+// Qr1, the report the form owns: a preview request lays its pages out afresh from the form's
+// texts and shows them until the preview closes.
+class BandedReport {
+public:
+    explicit BandedReport(TF_Qr& form) : form_(form) {}
+    void preview();
+
+private:
+    TF_Qr& form_;
+};
+
 // The report form: never shown, it holds what the report prints and the formats its
 // preview can save to. Its bands and their geometry are the report library's (PageHeaderBand1,
 // DetailBand1, QRSubDetail1, QRSubDetail2 in report/reportgeometry.h).
@@ -43,6 +56,7 @@ public:
     explicit TF_Qr(QWidget* parent = nullptr);
     ~TF_Qr() override;
 
+    BandedReport Qr1{*this};
     ReportLabel QRLabel1;
     ReportLabel QRLabel2;
     ReportLabel QRLabel3;
