@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -134,13 +135,13 @@ TEST_F(Preview, SavesEveryFormatAndOpensTheSavedReport)
         EXPECT_GT(fs::file_size(dir / name), 100u) << name;
     }
 
-    ReportPreview other(filters());
-    other.setContent(content(1, "7"));
-    ASSERT_TRUE(other.openFrom(QString::fromStdString((dir / "r.rapport").string()), &error));
-    EXPECT_EQ(other.content().labels[0], "Diam.ext.=200");
-    EXPECT_EQ(other.content().coordinates.size(), 300u);
-    EXPECT_EQ(other.pageCount(), window->pageCount());
-    EXPECT_EQ(other.currentPage(), 0u);
+    const auto other = std::make_unique<ReportPreview>(filters());
+    other->setContent(content(1, "7"));
+    ASSERT_TRUE(other->openFrom(QString::fromStdString((dir / "r.rapport").string()), &error));
+    EXPECT_EQ(other->content().labels[0], "Diam.ext.=200");
+    EXPECT_EQ(other->content().coordinates.size(), 300u);
+    EXPECT_EQ(other->pageCount(), window->pageCount());
+    EXPECT_EQ(other->currentPage(), 0u);
 }
 
 TEST_F(Preview, DamagedOrForeignFileChangesNothing)
