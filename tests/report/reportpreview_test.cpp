@@ -164,6 +164,28 @@ TEST_F(Preview, DamagedOrForeignFileChangesNothing)
     EXPECT_EQ(window->currentPage(), 1u);
 }
 
+TEST(ResolveSavePath, ExtensionFirstThenTheChosenFilter)
+{
+    const auto all = filters();
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* path;
+        std::optional<report::ReportFormat> format;
+    } cases[] = {
+        {"/d/r.pdf", "Texte (*.txt)", "/d/r.pdf", report::ReportFormat::Pdf},
+        {"/d/r.CSV", "PDF (*.pdf)", "/d/r.CSV", report::ReportFormat::Csv},
+        {"/d/r", "Texte (*.txt)", "/d/r.txt", report::ReportFormat::Text},
+        {"/d/r.v2", "Rapport Cercles (*.rapport)", "/d/r.v2.rapport", report::ReportFormat::Saved},
+        {"/d/r", "Tous (*)", "/d/r", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QString path = QString::fromUtf8(c.typed);
+        EXPECT_EQ(resolveSavePath(path, QString::fromUtf8(c.filter), all), c.format) << c.typed;
+        EXPECT_EQ(path, QString::fromUtf8(c.path));
+    }
+}
+
 TEST(ReportForm, IsTheHiddenImpressionFormAndWaitsForThePreviewToClose)
 {
     TF_Qr form;

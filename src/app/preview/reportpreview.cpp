@@ -44,6 +44,20 @@ QString fromUtf8(const std::string& text)
 
 } // namespace
 
+std::optional<report::ReportFormat> resolveSavePath(QString& path, const QString& selectedFilter,
+                                                    const std::vector<ExportFilter>& filters)
+{
+    if (const auto byExtension = report::formatForPath(path.toStdString()))
+        return byExtension;
+    const auto chosen = std::find_if(filters.begin(), filters.end(), [&](const ExportFilter& f) {
+        return f.dialogFilter() == selectedFilter;
+    });
+    if (chosen == filters.end())
+        return std::nullopt;
+    path += '.' + chosen->extension;
+    return chosen->format;
+}
+
 ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     : QMainWindow(parent), filters_(std::move(filters))
 {
@@ -327,19 +341,10 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
     if (path.isEmpty())
         return;
 
-    // A known extension decides the format; otherwise the chosen filter does, and its
-    // extension is added.
-    std::optional<report::ReportFormat> format = report::formatForPath(path.toStdString());
-    if (!format) {
-        const auto chosen = std::find_if(filters_.begin(), filters_.end(),
-                                         [&](const ExportFilter& f) {
-                                             return f.dialogFilter() == selected;
-                                         });
-        if (chosen == filters_.end())
-            return;
-        path += '.' + chosen->extension;
-        format = chosen->format;
-    }
+    const std::optional<report::ReportFormat> format =
+        resolveSavePath(path, selected, filters_);
+    if (!format)
+        return;
     QString error;
     if (!saveTo(path, *format, &error))
         showError(error);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -16,6 +17,12 @@ class QLabel;
 class QScrollArea;
 
 namespace cercles {
+
+// The format a path from the save dialog asks for: a known extension decides; otherwise the
+// filter chosen in the dialog does, and its extension is added to `path`. Nothing when
+// neither says.
+std::optional<report::ReportFormat> resolveSavePath(QString& path, const QString& selectedFilter,
+                                                    const std::vector<ExportFilter>& filters);
 
 // The print preview: the report's pages one at a time, with page navigation, zoom, printing,
 // saving, opening a saved report and the exports. It works on a copy of the report, so the
