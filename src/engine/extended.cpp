@@ -46,11 +46,14 @@ ext divide(ext numerator, ext denominator)
 
 std::int64_t round64(ext value)
 {
-    // nearbyintl follows the default rounding mode, to nearest with ties to even.
-    const ext rounded = std::nearbyint(value);
+    // rintl and llrintl follow the default rounding mode, to nearest with ties to even, as
+    // nearbyintl does, but neither saves and restores the floating-point environment nor
+    // switches the x87 control word to truncation, which together cost more than the rest
+    // of a layout. The value is integral by then, so the conversion is exact.
+    const ext rounded = std::rint(value);
     if (std::isnan(rounded) || !inInt64Range(rounded))
         raiseInvalidOperation();
-    return static_cast<std::int64_t>(rounded);
+    return std::llrint(rounded);
 }
 
 bool truncFits64(ext value)
