@@ -2,6 +2,7 @@
 
 #include "app/colourswatch.h"
 #include "app/radiogroup.h"
+#include "app/startup.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -96,6 +97,17 @@ TEST_F(StartUp, TabVisitsTheControlsInOrder)
             EXPECT_EQ(focused, firstItem);
         else
             EXPECT_EQ(focused->objectName(), QString::fromLatin1(name));
+    }
+}
+
+TEST(Fonts, MissingWindowsFacesGetCloseOnes)
+{
+    cercles::installFontSubstitutes();
+    for (const char* family : {"MS Sans Serif", "Arial"}) {
+        const QFontInfo resolved{QFont(QString::fromLatin1(family))};
+        if (resolved.family() == QString::fromLatin1(family))
+            continue; // the face itself is installed
+        EXPECT_EQ(resolved.family(), QStringLiteral("Liberation Sans")) << family;
     }
 }
 
