@@ -151,6 +151,9 @@ void TForm1::createControls()
                   QStringLiteral("Saisir le diamètre exterieur"));
     S_Ep = edit(GroupBox1, "S_Ep", QStringLiteral("1"), 16, 208,
                 QStringLiteral("Saisir l'espace entre 2 trous"));
+    Label1->setBuddy(S_Dext);
+    Label2->setBuddy(S_Dled);
+    Label3->setBuddy(S_Ep);
     Button2 = button(GroupBox1, "Button2", QStringLiteral("Calcul"), 16, 240, 89, 25,
                      QStringLiteral("Lancer le calcul"));
     UpDown1 = placed(new UpDown(*S_Dext, 1, 250, 5, 200, GroupBox1), "UpDown1", 105, 112, 16, 21);
@@ -164,6 +167,11 @@ void TForm1::createControls()
     Rg1->setItemIndex(0);
     Button3 = button(GroupBox1, "Button3", QStringLiteral("Imprime"), 16, 304, 89, 25);
     Button5 = button(GroupBox2, "Button5", QStringLiteral("Couleur"), 24, 280, 89, 25);
+
+    // Controls without a text of their own go by their names in the accessibility tree.
+    for (QWidget* widget : std::initializer_list<QWidget*>{Pb1, M1, M2, UpDown1, UpDown2, UpDown3,
+                                                          Shape1, GroupBox1, GroupBox2})
+        widget->setAccessibleName(widget->objectName());
 
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);

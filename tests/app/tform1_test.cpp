@@ -4,6 +4,7 @@
 #include "app/radiogroup.h"
 #include "app/startup.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -305,6 +306,21 @@ TEST_F(Spinners, ArrowsAndKeysStep)
     QTest::keyClick(field("S_Ep"), Qt::Key_Down);
     EXPECT_EQ(field("S_Ep")->text(), QStringLiteral("0"));
     expectShows(Arrangement::Concentric, "195", "13", "0", kRed);
+}
+
+TEST_F(Spinners, HeldArrowStopsUnderAModalBox)
+{
+    auto* spinner = find<UpDown>("UpDown1");
+    QDialog box(form.get());
+    box.setModal(true);
+    box.show();
+    spinner->upButton()->setDown(true);
+    spinner->step(1);
+    EXPECT_EQ(field("S_Dext")->text(), QStringLiteral("200"));
+    EXPECT_FALSE(spinner->upButton()->isDown());
+    box.hide();
+    spinner->step(1);
+    EXPECT_EQ(field("S_Dext")->text(), QStringLiteral("205"));
 }
 
 TEST_F(Spinners, EditsAcceptAnyText)
