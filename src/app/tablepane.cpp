@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace cercles {
 
@@ -247,14 +248,12 @@ TablePane::Position TablePane::positionAt(QPoint point) const
         QTextLayout layout;
         const int rows = layOut(layout, i);
         if (point.y() < y + rows * height) {
-            const int row = std::clamp((point.y() - y) / height, 0, layout.lineCount() - 1);
-            if (row < 0)
+            if (layout.lineCount() == 0)
                 return {i, 0};
+            const int row = std::min((point.y() - y) / height, layout.lineCount() - 1);
             return {i, layout.lineAt(row).xToCursor(point.x() - kMargin)};
         }
         y += rows * height;
-        if (y >= viewport()->height() && point.y() < y)
-            break;
     }
     return endOf(std::min(i, lines_.size() - 1));
 }
