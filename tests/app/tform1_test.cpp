@@ -101,6 +101,28 @@ TEST_F(StartUp, TabVisitsTheControlsInOrder)
     }
 }
 
+// The separator the window is given is the one its runs read and write.
+TEST(DecimalSeparator, PointReadsAndWritesPoints)
+{
+    FakeDialogs dialogs;
+    TForm1 form(dialogs, QStringLiteral("."));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.activationRule().activatedOnce(); }));
+    const auto* rings = form.findChild<TablePane*>("M1");
+    ASSERT_GE(rings->lineCount(), 3U);
+    EXPECT_EQ(rings->lineText(2), QStringLiteral("Cercle 1   26.00   6   60.00\u00B0"));
+
+    form.findChild<QLineEdit*>("S_Dled")->setText("12.5");
+    form.findChild<QPushButton*>("Button2")->click();
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(form.Dled(), 12.5);
+    form.findChild<QLineEdit*>("S_Dled")->setText("12,5");
+    form.findChild<QPushButton*>("Button2")->click();
+    ASSERT_EQ(dialogs.errors.size(), 1U);
+    EXPECT_EQ(dialogs.errors[0],
+              QStringLiteral("'12,5' n'est pas une valeur en virgule flottante correcte."));
+}
+
 TEST(Fonts, MissingWindowsFacesGetCloseOnes)
 {
     cercles::installFontSubstitutes();
