@@ -109,7 +109,12 @@ TForm1::TForm1(Dialogs& dialogs, QString decimalSeparator, QWidget* parent)
     activation_ = new ActivationRule(*this, [this] { FormActivate(); });
 }
 
-TForm1::~TForm1() = default;
+// The rule goes first, so that no focus change while the controls are torn down can call a
+// handler.
+TForm1::~TForm1()
+{
+    delete activation_;
+}
 
 void TForm1::createControls()
 {
