@@ -85,6 +85,47 @@ TEST_F(StartUp, ControlsSitAtTheirPlaces)
     EXPECT_GT(inner.indexOf(find<QWidget>("Button5")), inner.indexOf(find<QWidget>("GroupBox1")));
 }
 
+TEST_F(StartUp, TextsAndHints)
+{
+    struct Texts {
+        const char* name;
+        const char* text;
+        const char* hint;
+    };
+    const Texts texts[] = {
+        {"Button4", "Enregistrer", "Enregistre le tableau"},
+        {"Button1", "Enregistrer", "Enregistre le tableau"},
+        {"Button2", "Calcul", "Lancer le calcul"},
+        {"Button3", "Imprime", ""},
+        {"Button5", "Couleur", ""},
+        {"S_Dled", "12", "Saisir le diamètre de la Led"},
+        {"S_Dext", "200", "Saisir le diamètre exterieur"},
+        {"S_Ep", "1", "Saisir l'espace entre 2 trous"},
+        {"Label1", "Diamètre extérieur", ""},
+        {"Label2", "Diamètre trou", ""},
+        {"Label3", "Espace entre 2 trous", ""},
+    };
+    for (const Texts& t : texts) {
+        const QWidget* widget = find<QWidget>(t.name);
+        ASSERT_NE(widget, nullptr);
+        QString text;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(widget))
+            text = b->text();
+        else if (const auto* e = qobject_cast<const QLineEdit*>(widget))
+            text = e->text();
+        else if (const auto* l = qobject_cast<const QLabel*>(widget))
+            text = l->text();
+        EXPECT_EQ(text, QString::fromUtf8(t.text)) << t.name;
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(t.hint)) << t.name;
+    }
+    EXPECT_EQ(pane("M2")->toolTip(), QStringLiteral("Affiche les coordonnées"));
+    auto* group = find<RadioGroup>("Rg1");
+    EXPECT_EQ(group->title(), QStringLiteral("Forme"));
+    EXPECT_EQ(group->toolTip(), QStringLiteral("Choisir une forme"));
+    EXPECT_EQ(group->item(0)->text(), QStringLiteral("Concentrique"));
+    EXPECT_EQ(group->item(1)->text(), QStringLiteral("Nid d'abeilles"));
+}
+
 TEST_F(StartUp, TabVisitsTheControlsInOrder)
 {
     const char* expected[] = {"M2",      "Button1", "M1",      "S_Dled",  "S_Dext",  "S_Ep",
@@ -372,6 +413,15 @@ TEST_F(RadioChoice, RunsTheNewlySelectedArrangementOnly)
     expectShows(Arrangement::Concentric, "100", "12", "1", kRed);
     click("Button2");
     expectShows(Arrangement::Concentric, "100", "12", "1", kRed);
+}
+
+TEST_F(RadioChoice, ArrowKeysChangeTheArrangement)
+{
+    auto* group = find<RadioGroup>("Rg1");
+    group->item(0)->setFocus();
+    QTest::keyClick(group->item(0), Qt::Key_Down);
+    EXPECT_EQ(group->itemIndex(), 1);
+    expectShows(Arrangement::Honeycomb, "200", "12", "1", kRed);
 }
 
 using HoleColour = WindowTest;
