@@ -44,19 +44,44 @@ TEST_F(Pane, ScrollsByLinesUpToTheLastPage)
 {
     fill(1000);
     QScrollBar* bar = pane.verticalScrollBar();
-    EXPECT_EQ(bar->maximum(), 1000 - visibleRows());
-    QTest::keyClick(&pane, Qt::Key_End);
-    EXPECT_EQ(pane.firstVisibleLine(), static_cast<std::size_t>(1000 - visibleRows()));
-    QTest::keyClick(&pane, Qt::Key_Home);
+    const int lastPage = 1000 - visibleRows();
+    EXPECT_EQ(bar->maximum(), lastPage);
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(pane.firstVisibleLine(), static_cast<std::size_t>(lastPage));
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(pane.firstVisibleLine(), 0U);
+
+    // The caret moving down scrolls only once it would leave the pane.
+    for (int i = 0; i < visibleRows() - 1; ++i)
+        QTest::keyClick(&pane, Qt::Key_Down);
     EXPECT_EQ(pane.firstVisibleLine(), 0U);
     QTest::keyClick(&pane, Qt::Key_Down);
     EXPECT_EQ(pane.firstVisibleLine(), 1U);
-    QTest::keyClick(&pane, Qt::Key_PageDown);
-    EXPECT_EQ(pane.firstVisibleLine(), static_cast<std::size_t>(1 + visibleRows()));
+    QTest::keyClick(&pane, Qt::Key_PageUp);
+    EXPECT_EQ(pane.firstVisibleLine(), 0U);
 
     // A table that fits does not scroll at all.
     fill(3);
     EXPECT_EQ(bar->maximum(), 0);
+}
+
+TEST_F(Pane, ShiftWithTheCaretKeysSelects)
+{
+    fill(5, "ab ");
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("a"));
+    QTest::keyClick(&pane, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("ab 0\na"));
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("ab 0\nab 1"));
+    QTest::keyClick(&pane, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("ab 0\nab 1\n"));
+    // Moving without Shift drops the selection.
+    QTest::keyClick(&pane, Qt::Key_Left);
+    EXPECT_FALSE(pane.hasSelection());
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("\nab 2\nab 3\nab 4"));
 }
 
 TEST_F(Pane, WrappedLinesTakeMoreRowsAtTheEnd)
