@@ -191,10 +191,10 @@ void TForm1::createControls()
 
 void TForm1::arrangeTabOrder()
 {
-    const QWidget* order[] = {Button4, M2,     Button1,      M1,           S_Dled,  S_Dext,
+    QWidget* const order[] = {Button4, M2,      Button1,      M1,           S_Dled,  S_Dext,
                               S_Ep,    Button2, Rg1->item(0), Rg1->item(1), Button3, Button5};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 // The edge of every handler: an error ends the handler where it arose and is shown in the
