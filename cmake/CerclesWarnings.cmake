@@ -10,5 +10,7 @@ endfunction()
 # The layouts' arithmetic must be evaluated exactly as written: no contraction into
 # fused multiply-adds and no reassociation.
 function(cercles_exact_fp target)
-  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+  # No fused multiply-add: every product is rounded as written. The layouts never read errno,
+  # so sqrt and llrint may become single instructions (same results).
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -fno-math-errno)
 endfunction()

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace cercles {
 
@@ -247,14 +248,12 @@ TablePane::Position TablePane::positionAt(QPoint point) const
         QTextLayout layout;
         const int rows = layOut(layout, i);
         if (point.y() < y + rows * height) {
-            const int row = std::clamp((point.y() - y) / height, 0, layout.lineCount() - 1);
-            if (row < 0)
+            if (layout.lineCount() == 0)
                 return {i, 0};
+            const int row = std::min((point.y() - y) / height, layout.lineCount() - 1);
             return {i, layout.lineAt(row).xToCursor(point.x() - kMargin)};
         }
         y += rows * height;
-        if (y >= viewport()->height() && point.y() < y)
-            break;
     }
     return endOf(std::min(i, lines_.size() - 1));
 }
@@ -329,29 +328,86 @@ void TablePane::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
-    QScrollBar* bar = verticalScrollBar();
+    if (lines_.empty()) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // The caret moves as in a read-only edit; with Shift it drags the selection along.
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool toEnds = event->modifiers() & Qt::ControlModifier;
+    const std::size_t lastLine = lines_.size() - 1;
+    const std::size_t page = static_cast<std::size_t>(std::max(1, verticalScrollBar()->pageStep()));
+    const auto onLine = [&](std::size_t line) {
+        return Position{line, std::min(cursor_.column, endOf(line).column)};
+    };
+    Position to = cursor_;
     switch (event->key()) {
+    case Qt::Key_Left:
+        if (to.column > 0)
+            --to.column;
+        else if (to.line > 0)
+            to = endOf(to.line - 1);
+        break;
+    case Qt::Key_Right:
+        if (to.column < endOf(to.line).column)
+            ++to.column;
+        else if (to.line < lastLine)
+            to = {to.line + 1, 0};
+        break;
     case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return;
+        to = onLine(to.line > 0 ? to.line - 1 : 0);
+        break;
     case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return;
+        to = onLine(std::min(to.line + 1, lastLine));
+        break;
     case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return;
+        to = onLine(to.line > page ? to.line - page : 0);
+        break;
     case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return;
+        to = onLine(std::min(to.line + page, lastLine));
+        break;
     case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        return;
+        to = toEnds ? Position{} : Position{to.line, 0};
+        break;
     case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        return;
+        to = endOf(toEnds ? lastLine : to.line);
+        break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
+    moveCursor(to, extend);
+}
+
+void TablePane::moveCursor(Position to, bool extend)
+{
+    cursor_ = to;
+    if (!extend)
+        anchor_ = to;
+    ensureVisible(to.line);
+    viewport()->update();
+}
+
+void TablePane::ensureVisible(std::size_t line)
+{
+    if (settlePending_)
+        settle();
+    if (line < firstVisibleLine()) {
+        scrollToLine(line);
+        return;
+    }
+    // The first line from which `line` still ends inside the pane.
+    int room = viewport()->height() - kMargin;
+    std::size_t first = line + 1;
+    while (first > 0) {
+        room -= rowsOf(first - 1) * rowHeight();
+        if (room < 0)
+            break;
+        --first;
+    }
+    first = std::min(first, line);
+    if (firstVisibleLine() < first)
+        scrollToLine(first);
 }
 
 void TablePane::contextMenuEvent(QContextMenuEvent* event)

@@ -15,7 +15,7 @@ namespace cercles {
 // A read-only table pane: the lines a layout run writes, shown over the packed line storage
 // itself so that a table of a million lines costs no more to show than a screenful. Long lines
 // wrap at the pane's width; the scroll bar moves by whole lines. Text can be selected with the
-// mouse or the keyboard and copied.
+// mouse or with the caret keys and Shift, and copied.
 class TablePane final : public QAbstractScrollArea, public TextTable {
     Q_OBJECT
 
@@ -65,6 +65,8 @@ private:
     Position positionAt(QPoint point) const;
     Position endOf(std::size_t index) const;
     void extendSelectionTo(QPoint point);
+    void moveCursor(Position to, bool extend);
+    void ensureVisible(std::size_t line);
     void settle();
     void changed();
 

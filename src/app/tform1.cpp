@@ -110,7 +110,12 @@ TForm1::TForm1(Dialogs& dialogs, QString decimalSeparator, QWidget* parent)
     activation_ = new ActivationRule(*this, [this] { FormActivate(); });
 }
 
-TForm1::~TForm1() = default;
+// The rule goes first, so that no focus change while the controls are torn down can call a
+// handler.
+TForm1::~TForm1()
+{
+    delete activation_;
+}
 
 void TForm1::createControls()
 {
@@ -153,6 +158,9 @@ void TForm1::createControls()
                   QStringLiteral("Saisir le diamètre exterieur"));
     S_Ep = edit(GroupBox1, "S_Ep", QStringLiteral("1"), 16, 208,
                 QStringLiteral("Saisir l'espace entre 2 trous"));
+    Label1->setBuddy(S_Dext);
+    Label2->setBuddy(S_Dled);
+    Label3->setBuddy(S_Ep);
     Button2 = button(GroupBox1, "Button2", QStringLiteral("Calcul"), 16, 240, 89, 25,
                      QStringLiteral("Lancer le calcul"));
     UpDown1 = placed(new UpDown(*S_Dext, 1, 250, 5, 200, GroupBox1), "UpDown1", 105, 112, 16, 21);
@@ -167,6 +175,11 @@ void TForm1::createControls()
     Button3 = button(GroupBox1, "Button3", QStringLiteral("Imprime"), 16, 304, 89, 25);
     Button5 = button(GroupBox2, "Button5", QStringLiteral("Couleur"), 24, 280, 89, 25);
 
+    // Controls without a text of their own go by their names in the accessibility tree.
+    for (QWidget* widget : std::initializer_list<QWidget*>{Pb1, M1, M2, UpDown1, UpDown2, UpDown3,
+                                                          Shape1, GroupBox1, GroupBox2})
+        widget->setAccessibleName(widget->objectName());
+
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);
     connect(UpDown2, &UpDown::clicked, this, &TForm1::UpDown2Click);
@@ -180,10 +193,10 @@ void TForm1::createControls()
 
 void TForm1::arrangeTabOrder()
 {
-    const QWidget* order[] = {Button4, M2,     Button1,      M1,           S_Dled,  S_Dext,
+    QWidget* const order[] = {Button4, M2,      Button1,      M1,           S_Dled,  S_Dext,
                               S_Ep,    Button2, Rg1->item(0), Rg1->item(1), Button3, Button5};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 // The edge of every handler: an error ends the handler where it arose and is shown in the

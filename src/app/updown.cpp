@@ -1,5 +1,6 @@
 #include "updown.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -37,6 +38,13 @@ UpDown::UpDown(QLineEdit& buddy, int minimum, int maximum, int increment, int po
 
 void UpDown::step(int direction)
 {
+    // A held arrow keeps repeating while the error box of a failed run is up; stepping
+    // under it would stack one box on another.
+    if (QApplication::activeModalWidget()) {
+        up_->setDown(false);
+        down_->setDown(false);
+        return;
+    }
     // A whole number typed into the edit is where the step starts from; anything else
     // leaves the last position.
     bool typed = false;

@@ -167,9 +167,13 @@ void ImageCanvas::lineTo(std::int32_t x, std::int32_t y)
         first = std::max(first, start - (extent - 1));
         last = std::min(last, start);
     }
+    // 2·i·minor + major needs more than 64 bits only for lines longer than 2^31 pixels.
+    const bool narrow = major < (std::int64_t{1} << 31);
     for (std::int64_t i = first; i <= last; ++i) {
-        const auto offset = static_cast<std::int64_t>(
-            (SignedWide(2) * i * minor + major) / (SignedWide(2) * major));
+        const std::int64_t offset =
+            narrow ? (2 * i * minor + major) / (2 * major)
+                   : static_cast<std::int64_t>((SignedWide(2) * i * minor + major) /
+                                               (SignedWide(2) * major));
         const std::int64_t along = start + step * i;
         const std::int64_t across = other + otherStep * offset;
         if (xMajor)

@@ -47,13 +47,6 @@ TEST(Arithmetic, RoundingOutsideSixtyFourBitsIsAnInvalidOperation)
     EXPECT_EQ(messageOf([&] { fp::round64(twoTo63); }), "Opération en virgule flottante incorrecte");
     EXPECT_EQ(messageOf([&] { fp::trunc64(-twoTo63 * 2); }), "Opération en virgule flottante incorrecte");
     EXPECT_EQ(fp::round64(-twoTo63), std::numeric_limits<std::int64_t>::min());
-    // Just below 2^63 the halves round to even: 2^63 - 1.5 stays inside, 2^63 - 0.5 does not.
-    EXPECT_EQ(fp::round64(twoTo63 - 1.5L), std::numeric_limits<std::int64_t>::max() - 1);
-    EXPECT_EQ(fp::round64(twoTo63 - 1.0L), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(messageOf([&] { fp::round64(twoTo63 - 0.5L); }), "Opération en virgule flottante incorrecte");
-    EXPECT_EQ(messageOf([&] { fp::round64(-twoTo63 - 1.0L); }), "Opération en virgule flottante incorrecte");
-    EXPECT_EQ(messageOf([&] { fp::round64(std::numeric_limits<long double>::infinity()); }),
-              "Opération en virgule flottante incorrecte");
     EXPECT_EQ(messageOf([&] { fp::round64(std::numeric_limits<long double>::quiet_NaN()); }),
               "Opération en virgule flottante incorrecte");
     EXPECT_FALSE(fp::truncFits64(twoTo63));

@@ -1,0 +1,74 @@
+#include "windowfixture.h"
+
+#include "drawing/imagecanvas.h"
+
+namespace cercles::testing {
+
+namespace {
+
+class Caption final : public CountLabel {
+public:
+    explicit Caption(std::string& text) : text_(text) {}
+    void setCaption(const std::string& caption) override { text_ = caption; }
+
+private:
+    std::string& text_;
+};
+
+class NoParameters final : public ParameterStore {
+public:
+    void store(const LayoutParameters&) override {}
+};
+
+} // namespace
+
+std::unique_ptr<EngineRun> engineRun(Arrangement arrangement, const char* outer, const char* hole,
+                                     const char* gap, Colour colour)
+{
+    auto run = std::make_unique<EngineRun>();
+    ImageCanvas canvas(run->picture);
+    canvas.repaint();
+    Caption caption(run->caption);
+    NoParameters parameters;
+    runLayout(arrangement, {outer, hole, gap, ",", colour},
+              {canvas, run->rings, run->coordinates, caption, parameters});
+    return run;
+}
+
+std::vector<std::string> linesOf(const LineStore& store)
+{
+    return store.lines();
+}
+
+void WindowTest::SetUp()
+{
+    form = std::make_unique<TForm1>(dialogs, QStringLiteral(","));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->activationRule().activatedOnce(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QCoreApplication::processEvents();
+}
+
+void WindowTest::TearDown()
+{
+    form.reset();
+    EXPECT_TRUE(dialogs.colourAnswers.empty());
+    EXPECT_TRUE(dialogs.pathAnswers.empty());
+}
+
+std::vector<std::string> WindowTest::paneLines(const char* name) const
+{
+    return linesOf(pane(name)->lines());
+}
+
+void WindowTest::expectShows(Arrangement arrangement, const char* outer, const char* hole,
+                             const char* gap, Colour colour)
+{
+    const auto expected = engineRun(arrangement, outer, hole, gap, colour);
+    EXPECT_EQ(paneLines("M1"), linesOf(expected->rings));
+    EXPECT_EQ(paneLines("M2"), linesOf(expected->coordinates));
+    EXPECT_EQ(caption().toStdString(), expected->caption);
+    EXPECT_TRUE(picture() == expected->picture) << "the canvas differs from the engine's picture";
+}
+
+} // namespace cercles::testing
