@@ -30,7 +30,8 @@ inline constexpr double kSubDetailHeightMm = 10.58;
 inline constexpr double kMemoLeftMm = 4.23;
 inline constexpr double kMemoTopMm = 2.12;
 inline constexpr double kMemoDesignHeightMm = 4.50;
-inline constexpr double kMemoBottomPaddingMm = kSubDetailHeightMm - kMemoTopMm - kMemoDesignHeightMm;
+inline constexpr double kMemoBottomPaddingMm =
+    kSubDetailHeightMm - kMemoTopMm - kMemoDesignHeightMm;
 
 // A sub-detail band linked to DetailBand1 starts on a page only when the room left holds its
 // own design height and the detail band's.

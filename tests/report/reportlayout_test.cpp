@@ -144,7 +144,8 @@ class RoomLeftTest : public ::testing::TestWithParam<RoomCase> {};
 TEST_P(RoomLeftTest, CoordinateTableStartsOnTheNextPageWhenItsBandAndTheLinkedBandDoNotFit)
 {
     const RoomCase& c = GetParam();
-    const ReportLayout layout = layOutReport(contentWith(c.ringLines, 2), FixedMeasure(c.lineHeight));
+    const ReportLayout layout =
+        layOutReport(contentWith(c.ringLines, 2), FixedMeasure(c.lineHeight));
     ASSERT_EQ(layout.pages.size(), c.coordinatesOnNextPage ? 2u : 1u);
     const PageLayout& last = layout.pages.back();
     const TableSlice& coordinates = last.slices.back();

@@ -128,8 +128,10 @@ TEST_F(Preview, SavesEveryFormatAndOpensTheSavedReport)
     QString error;
     for (const auto& [name, format] :
          {std::pair{"r.rapport", report::ReportFormat::Saved},
-          std::pair{"r.txt", report::ReportFormat::Text}, std::pair{"r.csv", report::ReportFormat::Csv},
-          std::pair{"r.html", report::ReportFormat::Html}, std::pair{"r.pdf", report::ReportFormat::Pdf}}) {
+          std::pair{"r.txt", report::ReportFormat::Text},
+          std::pair{"r.csv", report::ReportFormat::Csv},
+          std::pair{"r.html", report::ReportFormat::Html},
+          std::pair{"r.pdf", report::ReportFormat::Pdf}}) {
         EXPECT_TRUE(window->saveTo(QString::fromStdString((dir / name).string()), format, &error))
             << error.toStdString();
         EXPECT_GT(fs::file_size(dir / name), 100u) << name;

@@ -86,7 +86,8 @@ TEST_F(WindowPrint, FillsTheReportFromTheLastRunNotFromEditedFields)
         report::copyLines(shown.coordinates, window.content().coordinates);
         window.close();
     }));
-    EXPECT_EQ(shown.labels, (std::array<std::string, 3>{"Diam.ext.=200", "Diam.trous=12", "Espace=1"}));
+    EXPECT_EQ(shown.labels,
+              (std::array<std::string, 3>{"Diam.ext.=200", "Diam.trous=12", "Espace=1"}));
     EXPECT_EQ(shown.rings.lines(), form.ringLines().lines());
     EXPECT_EQ(lastLine(shown.rings), "Total= 173");
     EXPECT_EQ(shown.coordinates.lines(), form.coordinateLines().lines());

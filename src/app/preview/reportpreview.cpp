@@ -70,7 +70,8 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    first_ = addAction(bar, QStringLiteral("Première page"), QStringLiteral("Aller à la première page"),
+    first_ = addAction(bar, QStringLiteral("Première page"),
+                       QStringLiteral("Aller à la première page"),
                        QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::firstPage);
     previous_ = addAction(bar, QStringLiteral("Page précédente"),
                           QStringLiteral("Aller à la page précédente"),
@@ -78,9 +79,11 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     pageLabel_ = new QLabel(bar);
     pageLabel_->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(pageLabel_);
-    next_ = addAction(bar, QStringLiteral("Page suivante"), QStringLiteral("Aller à la page suivante"),
-                      QKeySequence(Qt::Key_PageDown), &ReportPreview::nextPage);
-    last_ = addAction(bar, QStringLiteral("Dernière page"), QStringLiteral("Aller à la dernière page"),
+    next_ = addAction(bar, QStringLiteral("Page suivante"),
+                      QStringLiteral("Aller à la page suivante"), QKeySequence(Qt::Key_PageDown),
+                      &ReportPreview::nextPage);
+    last_ = addAction(bar, QStringLiteral("Dernière page"),
+                      QStringLiteral("Aller à la dernière page"),
                       QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::lastPage);
     // The navigation buttons show arrows only, so that the whole bar fits a narrow window; their
     // names are in the tooltips.
@@ -251,7 +254,8 @@ void ReportPreview::applyZoom()
         const QSize room = scroll_->viewport()->size();
         const double byWidth =
             double(room.width() - surround - bar) / double(atOne.width() - surround);
-        const double byHeight = double(room.height() - surround) / double(atOne.height() - surround);
+        const double byHeight =
+            double(room.height() - surround) / double(atOne.height() - surround);
         zoom = zoomMode_ == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight);
         zoom = std::clamp(zoom, 0.1, kZoomSteps.back());
     }
@@ -335,7 +339,8 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
                                         : (filters_.empty() ? QStringLiteral("rapport")
                                                             : filters_.front().extension);
     QString path = QFileDialog::getSaveFileName(
-        this, preferred ? QStringLiteral("Exporter le rapport") : QStringLiteral("Enregistrer le rapport"),
+        this,
+        preferred ? QStringLiteral("Exporter le rapport") : QStringLiteral("Enregistrer le rapport"),
         QDir::home().filePath(QStringLiteral("rapport.") + extension),
         filterTexts.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
