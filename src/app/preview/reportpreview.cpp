@@ -338,10 +338,10 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
     const QString extension = preferred ? preferred->extension
                                         : (filters_.empty() ? QStringLiteral("rapport")
                                                             : filters_.front().extension);
+    const QString title = preferred ? QStringLiteral("Exporter le rapport")
+                                    : QStringLiteral("Enregistrer le rapport");
     QString path = QFileDialog::getSaveFileName(
-        this,
-        preferred ? QStringLiteral("Exporter le rapport") : QStringLiteral("Enregistrer le rapport"),
-        QDir::home().filePath(QStringLiteral("rapport.") + extension),
+        this, title, QDir::home().filePath(QStringLiteral("rapport.") + extension),
         filterTexts.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return;
