@@ -25,7 +25,7 @@ using namespace cercles;
 class NoDialogs final : public Dialogs {
 public:
     std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QString> askSavePath(QWidget*, const QString&, const QString&) override
+    std::optional<QString> askSavePath(QWidget*, const SaveQuestion&) override
     {
         return std::nullopt;
     }

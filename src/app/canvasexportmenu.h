@@ -48,10 +48,14 @@ private:
     PlateCanvas& canvas_;
     const FabricationCollector& holes_;
     Dialogs& dialogs_;
-    SaveDialog dxf_{QStringLiteral("dxf")};
-    SaveDialog svg_{QStringLiteral("svg")};
-    SaveDialog csv_{QStringLiteral("csv")};
-    SaveDialog png_{QStringLiteral("png")};
+    SaveDialog dxf_{QStringLiteral("dxf"), QStringLiteral("Dessin DXF (*.dxf)"),
+                    SaveDialog::Overwrite::AfterAsking};
+    SaveDialog svg_{QStringLiteral("svg"), QStringLiteral("Image SVG (*.svg)"),
+                    SaveDialog::Overwrite::AfterAsking};
+    SaveDialog csv_{QStringLiteral("csv"), QStringLiteral("Tableau CSV (*.csv)"),
+                    SaveDialog::Overwrite::AfterAsking};
+    SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
+                    SaveDialog::Overwrite::AfterAsking};
     QAction* inches_ = nullptr;
 };
 

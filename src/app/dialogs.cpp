@@ -15,14 +15,16 @@ std::optional<QColor> QtDialogs::askColour(QWidget* parent, const QColor& initia
     return dialog.selectedColor();
 }
 
-std::optional<QString> QtDialogs::askSavePath(QWidget* parent, const QString& proposed,
-                                              const QString& defaultSuffix)
+std::optional<QString> QtDialogs::askSavePath(QWidget* parent, const SaveQuestion& question)
 {
+    const QString& proposed = question.proposed;
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    if (!question.filter.isEmpty())
+        dialog.setNameFilter(question.filter);
     if (proposed.isEmpty()) {
         dialog.setDirectory(QDir::home());
     } else {

@@ -8,7 +8,8 @@ namespace cercles {
 
 bool SaveDialog::execute(Dialogs& dialogs, QWidget* parent)
 {
-    const std::optional<QString> chosen = dialogs.askSavePath(parent, fileName_, defaultExtension_);
+    const std::optional<QString> chosen = dialogs.askSavePath(
+        parent, {fileName_, defaultExtension_, filter_, overwrite_ == Overwrite::AfterAsking});
     if (!chosen || chosen->isEmpty())
         return false;
     QString path = *chosen;

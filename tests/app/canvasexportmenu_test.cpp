@@ -29,13 +29,15 @@ public:
     struct SaveRequest {
         QString proposed;
         QString suffix;
+        QString filter;
+        bool confirmOverwrite;
     };
 
     std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QString> askSavePath(QWidget*, const QString& proposed,
-                                       const QString& suffix) override
+    std::optional<QString> askSavePath(QWidget*, const SaveQuestion& question) override
     {
-        requests.push_back({proposed, suffix});
+        requests.push_back(
+            {question.proposed, question.defaultSuffix, question.filter, question.confirmOverwrite});
         return answer;
     }
     void showError(QWidget*, const QString&, const QString& message) override
@@ -140,6 +142,10 @@ TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)
         exportTo(QString::fromUtf8(c.action), QString::fromLatin1(c.typed));
         ASSERT_EQ(dialogs.requests.size(), 1u);
         EXPECT_EQ(dialogs.requests[0].suffix, QString::fromLatin1(c.suffix));
+        EXPECT_TRUE(dialogs.requests[0].filter.endsWith(QStringLiteral("(*.") + c.suffix + ')'))
+            << dialogs.requests[0].filter.toStdString();
+        // Unlike the tables' "Enregistrer", an export asks before replacing a file.
+        EXPECT_TRUE(dialogs.requests[0].confirmOverwrite);
         EXPECT_TRUE(dialogs.requests[0].proposed.isEmpty());
         const QString written = folder.filePath(QStringLiteral("plaque.") + c.suffix);
         EXPECT_TRUE(contents(written).startsWith(c.start)) << written.toStdString();

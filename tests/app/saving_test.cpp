@@ -47,6 +47,7 @@ TEST_F(Saving, RingTableIsWrittenInWindows1252WithCrLf)
     EXPECT_EQ(bytes.toStdString(), tableFileBytes(form->ringLines()));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.suffixes, std::vector<QString>{QStringLiteral("txt")});
+    EXPECT_EQ(dialogs.overwriteConfirmed, std::vector<bool>{false}); // replaces without asking
 }
 
 TEST_F(Saving, CoordinateTableOfTheHoneycomb)

@@ -42,11 +42,11 @@ public:
         return answer;
     }
 
-    std::optional<QString> askSavePath(QWidget*, const QString& proposed,
-                                       const QString& defaultSuffix) override
+    std::optional<QString> askSavePath(QWidget*, const SaveQuestion& question) override
     {
-        pathProposed.push_back(proposed);
-        suffixes.push_back(defaultSuffix);
+        pathProposed.push_back(question.proposed);
+        suffixes.push_back(question.defaultSuffix);
+        overwriteConfirmed.push_back(question.confirmOverwrite);
         if (pathAnswers.empty()) {
             ADD_FAILURE() << "unexpected save dialog";
             return std::nullopt;
@@ -67,6 +67,7 @@ public:
     std::vector<QColor> colourAsked;
     std::vector<QString> pathProposed;
     std::vector<QString> suffixes;
+    std::vector<bool> overwriteConfirmed;
     std::vector<QString> errorTitles;
     std::vector<QString> errors;
 };
