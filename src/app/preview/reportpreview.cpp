@@ -346,9 +346,16 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
     if (path.isEmpty())
         return;
 
+    const QString typed = path;
     const std::optional<report::ReportFormat> format =
         resolveSavePath(path, selected, filters_);
     if (!format)
+        return;
+    // The dialog asked about the name as typed; an extension added since names another file.
+    if (path != typed && QFileInfo::exists(path) &&
+        QMessageBox::question(this, title,
+                              QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?")
+                                  .arg(QFileInfo(path).fileName())) != QMessageBox::Yes)
         return;
     QString error;
     if (!saveTo(path, *format, &error))
