@@ -6,7 +6,6 @@
 
 #include "drawing/pngbytes.h"
 #include "engine/dxfwriter.h"
-#include "engine/error.h"
 #include "engine/holecsv.h"
 #include "engine/svgwriter.h"
 #include "engine/tablefile.h"
@@ -18,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include <new>
 
 namespace cercles {
 
@@ -69,22 +67,22 @@ LengthUnit CanvasExportMenu::unit() const
 
 void CanvasExportMenu::exportDxf()
 {
-    guarded([this] { exportWith(dxf_, &dxfBytes); });
+    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(dxf_, &dxfBytes); });
 }
 
 void CanvasExportMenu::exportSvg()
 {
-    guarded([this] { exportWith(svg_, &svgBytes); });
+    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(svg_, &svgBytes); });
 }
 
 void CanvasExportMenu::exportCsv()
 {
-    guarded([this] { exportWith(csv_, &holeCsvBytes); });
+    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(csv_, &holeCsvBytes); });
 }
 
 void CanvasExportMenu::saveImage()
 {
-    guarded([this] {
+    showingErrors(dialogs_, canvas_.window(), [this] {
         if (png_.execute(dialogs_, canvas_.window()))
             save(png_, pngBytes(canvas_.picture()));
     });
@@ -92,7 +90,7 @@ void CanvasExportMenu::saveImage()
 
 void CanvasExportMenu::copyImage()
 {
-    guarded([this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+    showingErrors(dialogs_, canvas_.window(), [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
 }
 
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
@@ -107,22 +105,6 @@ void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
 void CanvasExportMenu::save(SaveDialog& dialog, const std::string& bytes)
 {
     writeFileReplacing(QFile::encodeName(dialog.fileName()).toStdString(), bytes);
-}
-
-// As the window's handlers do: an error ends the action and is shown in the error box.
-template <typename Body>
-void CanvasExportMenu::guarded(Body&& body) noexcept
-{
-    QString message;
-    try {
-        body();
-        return;
-    } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Mémoire insuffisante.");
-    } catch (const std::exception& error) {
-        message = QString::fromStdString(withClosingPeriod(error.what()));
-    }
-    dialogs_.showError(canvas_.window(), QString::fromUtf8(kApplicationTitle), message);
 }
 
 } // namespace cercles

@@ -42,8 +42,6 @@ private:
     QAction* addAction(const QString& text, void (CanvasExportMenu::*slot)());
     void exportWith(SaveDialog& dialog, Writer write);
     void save(SaveDialog& dialog, const std::string& bytes);
-    template <typename Body>
-    void guarded(Body&& body) noexcept;
 
     PlateCanvas& canvas_;
     const FabricationCollector& holes_;

@@ -1,11 +1,29 @@
 #include "dialogs.h"
 
+#include "engine/error.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <new>
+
 namespace cercles {
+
+void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()>& body) noexcept
+{
+    QString message;
+    try {
+        body();
+        return;
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Mémoire insuffisante.");
+    } catch (const std::exception& error) {
+        message = QString::fromStdString(withClosingPeriod(error.what()));
+    }
+    dialogs.showError(parent, QString::fromUtf8(kApplicationTitle), message);
+}
 
 std::optional<QColor> QtDialogs::askColour(QWidget* parent, const QColor& initial)
 {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,6 +30,13 @@ public:
     // The error box; returns once the user has closed it.
     virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
 };
+
+// The application's title, on the window and on its error boxes.
+inline constexpr const char* kApplicationTitle = "Cercles dans un cercle";
+
+// The edge of an event handler: runs `body`; an error it raises ends it there and is shown in
+// the error box, so that nothing is thrown back into Qt's event loop.
+void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()>& body) noexcept;
 
 // Qt's own dialogs.
 class QtDialogs final : public Dialogs {

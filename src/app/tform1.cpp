@@ -11,7 +11,6 @@
 #include "tablepane.h"
 #include "updown.h"
 
-#include "engine/error.h"
 #include "engine/primitives.h"
 #include "engine/tablefile.h"
 
@@ -22,8 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <exception>
-#include <new>
 
 namespace cercles {
 
@@ -199,28 +196,9 @@ void TForm1::arrangeTabOrder()
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-// The edge of every handler: an error ends the handler where it arose and is shown in the
-// error box; nothing is thrown back into the event loop.
-template <typename Body>
-void TForm1::handle(Body&& body) noexcept
+void TForm1::handle(const std::function<void()>& body) noexcept
 {
-    QString message;
-    try {
-        body();
-        return;
-    } catch (const Error& error) {
-        message = QString::fromStdString(withClosingPeriod(error.what()));
-    } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Mémoire insuffisante.");
-    } catch (const std::exception& error) {
-        message = QString::fromStdString(withClosingPeriod(error.what()));
-    }
-    dialogs_.showError(this, QString::fromUtf8(kApplicationTitle), message);
-}
-
-void TForm1::handleCall(const std::function<void()>& body) noexcept
-{
-    handle(body);
+    showingErrors(dialogs_, this, body);
 }
 
 void TForm1::FormActivate()

@@ -98,10 +98,8 @@ private:
     void runLayoutOf(Arrangement arrangement);
     void repaintWindow();
     void save(SaveDialog& dialog, TablePane& pane);
-    template <typename Body>
-    void handle(Body&& body) noexcept;
-    // The same edge for handlers defined in other files.
-    void handleCall(const std::function<void()>& body) noexcept;
+    // Runs a handler's steps at the edge that shows its error.
+    void handle(const std::function<void()>& body) noexcept;
 
     Dialogs& dialogs_;
     QString decimalSeparator_;
@@ -138,8 +136,5 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button5 = nullptr;
 };
-
-// The application's title, on the window and on its error boxes.
-inline constexpr const char* kApplicationTitle = "Cercles dans un cercle";
 
 } // namespace cercles

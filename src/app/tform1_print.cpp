@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "activationrule.h"
+#include "dialogs.h"
 #include "preview/tf_qr.h"
 
 #include "engine/numbertext.h"
@@ -12,7 +13,7 @@ namespace cercles {
 // it. A click while the preview is open refills it and brings it forward.
 void TForm1::Button3Click()
 {
-    handleCall([this] {
+    handle([this] {
         if (!F_Qr)
             return;
         F_Qr->setErrorTitle(QString::fromUtf8(kApplicationTitle));
