@@ -8,7 +8,7 @@
 #include "engine/dxfwriter.h"
 #include "engine/holecsv.h"
 #include "engine/svgwriter.h"
-#include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <QAction>
 #include <QActionGroup>

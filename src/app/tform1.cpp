@@ -13,6 +13,7 @@
 
 #include "engine/primitives.h"
 #include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <QFile>
 #include <QGroupBox>

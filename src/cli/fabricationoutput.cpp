@@ -6,7 +6,7 @@
 #include "engine/error.h"
 #include "engine/holecsv.h"
 #include "engine/svgwriter.h"
-#include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <QImage>
 

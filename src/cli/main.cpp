@@ -7,6 +7,7 @@
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <QLocale>
 

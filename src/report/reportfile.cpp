@@ -1,7 +1,7 @@
 #include "reportfile.h"
 
 #include "engine/error.h"
-#include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <array>
 #include <cerrno>

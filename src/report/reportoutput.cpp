@@ -7,7 +7,7 @@
 #include "reportprinting.h"
 
 #include "engine/error.h"
-#include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The most holes of diameter d, at least d + e apart, whose centres lie within (D - d) / 2 of
+// the plate centre: equal circles of diameter d + e packed in a circle of diameter D + e.
+namespace cercles::packing {
+
+// A hole centre in units of length from the plate centre, X to the right and Y upward.
+struct Centre {
+    double x = 0;
+    double y = 0;
+};
+
+// The three lengths as parsed from the user's texts.
+struct Plate {
+    double plateDiameter = 0; // D
+    double holeDiameter = 0;  // d
+    double gap = 0;           // e
+};
+
+// Comparisons with the two limits allow this much, in units of length.
+inline constexpr double kTolerance = 1e-9;
+
+// Whether every centre lies within (D - d) / 2 of the plate centre and any two are at least
+// d + e apart, both within kTolerance. Independent of the search, which it checks.
+bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes);
+
+// The triangular lattice of pitch d + e that puts the most centres in the disc, over every
+// translation, found exactly; its centres sorted from the plate centre outward.
+std::vector<Centre> bestLattice(const Plate& plate);
+
+struct SearchLimits {
+    double seconds = 3; // wall-clock budget
+    // When set, the search stops after this many penalty evaluations instead of on the
+    // clock, and the same seed gives the same layout.
+    std::optional<std::uint64_t> evaluations;
+    std::uint64_t seed = 1;
+    unsigned threads = 0; // 0: every core
+};
+
+struct SearchProgress {
+    std::size_t bestCount = 0;
+    double fractionDone = 0;   // of the budget, 0 to 1
+    double secondsToBest = 0;  // since the search started
+};
+
+struct SearchResult {
+    // Valid (isValidLayout) on the numbers as exported: every coordinate rounded to ten
+    // decimals before the final check.
+    std::vector<Centre> holes;
+    std::size_t latticeCount = 0;
+    // The plate's ratio (D + e) / (d + e) is beyond what the search handles: the result is
+    // the exact lattice.
+    bool latticeOnly = false;
+    double secondsToBest = 0;
+};
+
+// Searches for the layout with the most holes, starting from the best of the lattice and
+// `starts` (other layouts of the same plate, such as the concentric and honeycomb
+// arrangements; invalid ones are ignored), never returning fewer holes than the best valid
+// start. `progress` (if given) is called from the calling thread whenever the best count
+// changes and at least every tenth of a second; `stop` (if given) ends the search early with
+// the best layout found so far. Raises Error when d + e is zero or negative; a plate on which
+// no hole fits gives no hole.
+SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
+                           const std::vector<std::vector<Centre>>& starts = {},
+                           const std::function<void(const SearchProgress&)>& progress = {},
+                           const std::atomic<bool>* stop = nullptr);
+
+} // namespace cercles::packing

@@ -1,0 +1,175 @@
+#include "engine/error.h"
+#include "fileio/atomicfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace cercles;
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string errorOf(auto&& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("cercles-atomicfile-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        fs::remove_all(folder, ec);
+    }
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    }
+    fs::path folder;
+};
+
+TEST_F(AtomicFileTest, WritesAndReplaces)
+{
+    const fs::path file = folder / "anneaux.txt";
+    writeFileReplacing(file.string(), "old and longer\r\n");
+    writeFileReplacing(file.string(), "new\r\n");
+    EXPECT_EQ(contentOf(file), "new\r\n");
+    writeFileReplacing(file.string(), "");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(entries(), 1u); // no temporary file left beside it
+}
+
+TEST_F(AtomicFileTest, KeepsThePermissionsOfTheFileItReplaces)
+{
+    const fs::path file = folder / "coord.txt";
+    writeFileReplacing(file.string(), "a");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeFileReplacing(file.string(), "b");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(AtomicFileTest, WritesThroughASymbolicLink)
+{
+    const fs::path target = folder / "target.txt";
+    const fs::path link = folder / "link.txt";
+    writeFileReplacing(target.string(), "before");
+    fs::create_symlink(target, link);
+    writeFileReplacing(link.string(), "after");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contentOf(target), "after");
+}
+
+TEST_F(AtomicFileTest, MissingFolderCannotBeCreated)
+{
+    const fs::path file = folder / "absent" / "anneaux.txt";
+    EXPECT_EQ(errorOf([&] { writeFileReplacing(file.string(), "x"); }),
+              "Impossible de créer le fichier \"" + file.string() +
+                  "\". Le chemin d'accès spécifié est introuvable");
+}
+
+TEST_F(AtomicFileTest, RelativePathIsReportedAbsolute)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    const std::string message = errorOf([] { writeFileReplacing("absent/x.txt", "x"); });
+    fs::current_path(previous);
+    EXPECT_EQ(message, "Impossible de créer le fichier \"" + (folder / "absent/x.txt").string() +
+                           "\". Le chemin d'accès spécifié est introuvable");
+}
+
+TEST_F(AtomicFileTest, AFolderIsNotAFile)
+{
+    EXPECT_EQ(errorOf([&] { writeFileReplacing(folder.string(), "x"); }),
+              "Impossible de créer le fichier \"" + folder.string() + "\". Accès refusé");
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFileStaysAsItWas)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const fs::path file = folder / "locked.txt";
+    writeFileReplacing(file.string(), "keep me");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(errorOf([&] { writeFileReplacing(file.string(), "lost"); }),
+              "Impossible de créer le fichier \"" + file.string() + "\". Accès refusé");
+    EXPECT_EQ(contentOf(file), "keep me");
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any folder";
+    const fs::path file = folder / "anneaux.txt";
+    writeFileReplacing(file.string(), "keep me");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_NE(errorOf([&] { writeFileReplacing(file.string(), "lost"); }), "(no error)");
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(contentOf(file), "keep me");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, WrittenInPiecesAndReplacedOnlyOnCommit)
+{
+    const fs::path file = folder / "coordonnees.txt";
+    writeFileReplacing(file.string(), "old");
+    {
+        AtomicFile abandoned(file.string());
+        abandoned.write(std::string(3 << 20, 'x'));
+        EXPECT_EQ(contentOf(file), "old");
+    }
+    EXPECT_EQ(contentOf(file), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    AtomicFile pieces(file.string());
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string piece = std::to_string(i) + std::string(static_cast<std::size_t>(i % 700), 'y');
+        pieces.write(piece);
+        expected += piece;
+    }
+    pieces.commit();
+    EXPECT_EQ(contentOf(file), expected);
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST(AtomicFileDevice, AFailingWriteIsAWriteError)
+{
+    // The device itself is written to, never replaced.
+    ASSERT_TRUE(fs::exists("/dev/full"));
+    EXPECT_EQ(errorOf([] { writeFileReplacing("/dev/full", std::string(100, 'x')); }),
+              "Erreur d'écriture dans le flux");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(errorOf([] { writeFileReplacing("/dev/null", "x"); }), "(no error)");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+} // namespace
