@@ -53,19 +53,25 @@ std::string reportBytes(const ReportContent& content, ReportFormat format)
     return reportHtml(content, layout);
 }
 
-void writeReport(const std::string& path, const ReportContent& content)
+bool writeReport(const std::string& path, const ReportContent& content)
 {
     const std::optional<ReportFormat> format = formatForPath(path);
     if (!format)
         throw Error("Format de rapport inconnu pour \"" + path +
                     "\" : choisir l'extension .pdf, .txt, .csv, .html ou ." +
                     std::string(kReportFileExtension));
-    writeReport(path, content, *format);
+    return writeReport(path, content, *format);
 }
 
-void writeReport(const std::string& path, const ReportContent& content, ReportFormat format)
+bool writeReport(const std::string& path, const ReportContent& content, ReportFormat format,
+                 const ReportProgress& progress)
 {
-    writeFileReplacing(path, reportBytes(content, format));
+    // Pages are not yet written one by one: the whole file is made, then reported done.
+    const std::string bytes = reportBytes(content, format);
+    if (progress && !progress(1, 1))
+        return false;
+    writeFileReplacing(path, bytes);
+    return true;
 }
 
 } // namespace cercles::report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportcontent.h"
+#include "reportprogress.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +20,9 @@ std::string reportBytes(const ReportContent& content, ReportFormat format);
 
 // Writes the report to `path` in the format its extension asks for; the file is replaced
 // only once complete. Raises Error (in French) for an unknown extension or a failed write.
-void writeReport(const std::string& path, const ReportContent& content);
-void writeReport(const std::string& path, const ReportContent& content, ReportFormat format);
+// Returns false, leaving the destination as it was, when `progress` stopped it.
+bool writeReport(const std::string& path, const ReportContent& content);
+bool writeReport(const std::string& path, const ReportContent& content, ReportFormat format,
+                 const ReportProgress& progress = {});
 
 } // namespace cercles::report

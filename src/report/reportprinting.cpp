@@ -16,29 +16,35 @@
 
 namespace cercles::report {
 
-void paintReport(QPagedPaintDevice& device, const ReportContent& content,
+bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
                  const ReportLayout& layout, std::size_t firstPage, std::size_t lastPage,
-                 int copies)
+                 int copies, const ReportProgress& progress)
 {
     if (layout.pages.empty() || firstPage >= layout.pages.size())
-        return;
+        return true;
     const int dpi = device.logicalDpiY();
     lastPage = std::min(lastPage, layout.pages.size() - 1);
     QPainter painter;
     if (!painter.begin(&device))
         throw Error("Impossible de commencer l'impression");
     const double dotsPerMm = dpi / 25.4;
-    bool first = true;
+    const std::size_t pageCount = (lastPage - firstPage + 1) * std::max(1, copies);
+    std::size_t done = 0;
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         for (std::size_t page = firstPage; page <= lastPage; ++page) {
-            if (!first && !device.newPage())
+            if (done > 0 && !device.newPage())
                 throw Error("Impossible de passer à la page suivante de l'impression");
-            first = false;
             renderPage(painter, content, layout, page, dotsPerMm, false);
+            ++done;
+            if (progress && !progress(done, pageCount)) {
+                painter.end();
+                return false;
+            }
         }
     }
     if (!painter.end())
         throw Error("L'impression n'a pas pu être terminée");
+    return true;
 }
 
 std::string reportPdfBytes(const ReportContent& content)

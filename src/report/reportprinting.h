@@ -2,6 +2,7 @@
 
 #include "reportcontent.h"
 #include "reportlayout.h"
+#include "reportprogress.h"
 
 #include <cstddef>
 #include <string>
@@ -13,10 +14,11 @@ namespace cercles::report {
 // Paints pages first..last (0-based, inclusive, clamped to the pages there are) of a laid-out
 // report, `copies` times, one after the other. The device's page must be A4 portrait with its
 // origin at the paper's corner. Printing the preview's own layout keeps the page numbers the
-// user chose from the preview.
-void paintReport(QPagedPaintDevice& device, const ReportContent& content,
+// user chose from the preview. Returns false when `progress` stopped it.
+bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
                  const ReportLayout& layout, std::size_t firstPage = 0,
-                 std::size_t lastPage = SIZE_MAX, int copies = 1);
+                 std::size_t lastPage = SIZE_MAX, int copies = 1,
+                 const ReportProgress& progress = {});
 
 // The report as a PDF document: A4 portrait, the same pages as the preview, text kept as text.
 std::string reportPdfBytes(const ReportContent& content);
