@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place: the two programs, their desktop integration, manual
 # pages and the package's documentation. Qt, its translations and the fonts are the system's.
 include(GNUInstallDirs)
+find_program(GZIP gzip REQUIRED)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
