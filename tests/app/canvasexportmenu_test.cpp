@@ -133,9 +133,11 @@ TEST_F(CanvasExportMenuTest, AboutNamesTheVersionTheLicenceAndQt)
     action(QStringLiteral("À propos de Cercles\u2026"))->trigger();
     ASSERT_EQ(dialogs.abouts.size(), 1u);
     const QString& about = dialogs.abouts.front();
-    EXPECT_TRUE(about.startsWith(QStringLiteral("À propos de Cercles|Cercles " CERCLES_PROJECT_VERSION "\n")))
+    EXPECT_TRUE(about.startsWith(
+        QStringLiteral("À propos de Cercles|Cercles " CERCLES_PROJECT_VERSION "\n")))
         << about.toStdString();
-    EXPECT_TRUE(about.contains(QStringLiteral("GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)")));
+    EXPECT_TRUE(
+        about.contains(QStringLiteral("GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)")));
     EXPECT_TRUE(about.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(dialogs.requests.empty());
