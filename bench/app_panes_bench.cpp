@@ -30,6 +30,7 @@ public:
         return std::nullopt;
     }
     void showError(QWidget*, const QString&, const QString& message) override { error = message; }
+    void showAbout(QWidget*, const QString&, const QString&) override {}
     QString error;
 };
 

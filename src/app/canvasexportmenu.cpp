@@ -1,5 +1,6 @@
 #include "canvasexportmenu.h"
 
+#include "aboutbox.h"
 #include "dialogs.h"
 #include "platecanvas.h"
 #include "tform1.h"
@@ -49,6 +50,11 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollect
     canvas_.addAction(unitSeparator);
     canvas_.addAction(units->menuAction());
 
+    auto* aboutSeparator = new QAction(this);
+    aboutSeparator->setSeparator(true);
+    canvas_.addAction(aboutSeparator);
+    addAction(QStringLiteral("À propos de Cercles\u2026"), &CanvasExportMenu::about);
+
     canvas_.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -91,6 +97,11 @@ void CanvasExportMenu::saveImage()
 void CanvasExportMenu::copyImage()
 {
     showingErrors(dialogs_, canvas_.window(), [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+}
+
+void CanvasExportMenu::about()
+{
+    showAboutBox(dialogs_, canvas_.window());
 }
 
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)

@@ -32,6 +32,8 @@ public:
     void exportCsv();
     void saveImage();
     void copyImage();
+    // "À propos de Cercles…": the version, the licence and the Qt version.
+    void about();
 
     // The unit the exported files declare, chosen in the menu's "Unité des exports".
     LengthUnit unit() const;

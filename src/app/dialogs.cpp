@@ -60,4 +60,9 @@ void QtDialogs::showError(QWidget* parent, const QString& title, const QString& 
     box.exec();
 }
 
+void QtDialogs::showAbout(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::about(parent, title, text);
+}
+
 } // namespace cercles

@@ -29,6 +29,8 @@ public:
     virtual std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) = 0;
     // The error box; returns once the user has closed it.
     virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
+    // The about box; returns once the user has closed it.
+    virtual void showAbout(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 // The application's title, on the window and on its error boxes.
@@ -44,6 +46,7 @@ public:
     std::optional<QColor> askColour(QWidget* parent, const QColor& initial) override;
     std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) override;
     void showError(QWidget* parent, const QString& title, const QString& message) override;
+    void showAbout(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 } // namespace cercles

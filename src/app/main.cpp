@@ -4,12 +4,16 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cercles"));
+    // The menu entry and the icon installed with the program; desktops match the window to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cercles.Cercles"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.cercles.Cercles")));
     cercles::installFrenchTranslations(application);
     cercles::installFontSubstitutes();
 

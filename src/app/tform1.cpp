@@ -2,6 +2,7 @@
 
 #include "activationrule.h"
 #include "canvasexportmenu.h"
+#include "canvasmenuroute.h"
 #include "colourswatch.h"
 #include "dialogs.h"
 #include "holecountlabel.h"
@@ -95,6 +96,8 @@ TForm1::TForm1(Dialogs& dialogs, QString decimalSeparator, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     resize(kClientWidth, kClientHeight);
+    // Smaller would cut controls off, which keep their places; larger stays allowed.
+    setMinimumSize(kClientWidth, kClientHeight);
     setFont(windowFont(11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -131,6 +134,7 @@ void TForm1::createControls()
     countColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     A_NbTrou->setPalette(countColours);
     A_NbTrou->move(416, 16);
+    new CanvasMenuRoute(*Pb1, *A_NbTrou);
 
     GroupBox2 = placed(new QGroupBox(this), "GroupBox2", 0, 0, 401, 505);
     QPalette grey = GroupBox2->palette();

@@ -8,6 +8,7 @@
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
+#include "version.h"
 
 #include <QLocale>
 
@@ -115,6 +116,17 @@ int main(int argc, char** argv)
     if (!options) {
         std::cerr << "cercles-cli : " << problem << '\n' << cli::kUsage;
         return 2;
+    }
+    switch (options->request) {
+    case cli::Options::Request::Help:
+        std::cout << cli::kUsage << '\n' << cli::kHelp;
+        return 0;
+    case cli::Options::Request::Version:
+        std::cout << "cercles-cli " << kVersion << '\n'
+                  << "Licence " << kLicenceId << " : " << kLicenceName << ".\n";
+        return 0;
+    case cli::Options::Request::Run:
+        break;
     }
     return run(*options);
 }

@@ -12,6 +12,32 @@ const char* const kUsage =
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--] DEXT DLED EP\n";
 
+const char* const kHelp =
+    "Dispose des trous ronds sur une plaque ronde, comme la fenêtre « Cercles dans un cercle ».\n"
+    "\n"
+    "  DEXT DLED EP             diamètre extérieur, diamètre d'un trou, espace entre 2 trous,\n"
+    "                           tels qu'on les taperait dans la fenêtre ; « -- » devant eux\n"
+    "                           quand l'un commence par un signe moins\n"
+    "  --forme concentrique|nid la disposition (par défaut concentrique)\n"
+    "  --separateur C           le séparateur décimal (par défaut celui de la langue du système)\n"
+    "  --couleur '#RRGGBB'      la couleur des trous (par défaut #FF0000)\n"
+    "  --anneaux FICHIER        enregistre le tableau des anneaux comme « Enregistrer »\n"
+    "  --coordonnees FICHIER    enregistre le tableau des coordonnées comme « Enregistrer »\n"
+    "  --trace FICHIER          écrit les appels de dessin du calcul, un par ligne\n"
+    "  --dxf FICHIER            exporte les trous en DXF R12\n"
+    "  --svg FICHIER            exporte les trous en SVG\n"
+    "  --csv FICHIER            exporte les trous en CSV\n"
+    "  --image FICHIER          enregistre le dessin de la plaque en PNG\n"
+    "  --unite mm|in            l'unité que déclarent les exports (par défaut mm)\n"
+    "  --rapport FICHIER        enregistre le rapport, au format de l'extension\n"
+    "  --help                   affiche cette aide\n"
+    "  --version                affiche la version\n"
+    "\n"
+    "Sans option de fichier, affiche le tableau des anneaux, le tableau des coordonnées et le\n"
+    "nombre de trous.\n"
+    "Code de sortie : 0 quand le calcul va à son terme, 1 quand il s'arrête sur une erreur\n"
+    "(le message est sur la sortie d'erreur), 2 pour un mauvais usage.\n";
+
 namespace {
 
 std::optional<Colour> parseColour(std::string_view text)
@@ -57,6 +83,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         if (argument == "--") {
             optionsEnded = true;
             continue;
+        }
+        if (argument == "--help" || argument == "--version") {
+            options.request =
+                argument == "--help" ? Options::Request::Help : Options::Request::Version;
+            return options;
         }
         std::string name = argument;
         std::optional<std::string> value;

@@ -13,6 +13,8 @@ namespace cercles::cli {
 
 // What the command line asks for.
 struct Options {
+    enum class Request { Run, Help, Version };
+    Request request = Request::Run; // --help and --version ask for nothing else
     Arrangement arrangement = Arrangement::Concentric;
     std::optional<std::string> decimalSeparator; // the system locale's when absent
     Colour holeColour = kRed;
@@ -32,5 +34,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
                                     std::string& problem);
 
 extern const char* const kUsage;
+// What --help prints after the usage: every option, one a line.
+extern const char* const kHelp;
 
 } // namespace cercles::cli

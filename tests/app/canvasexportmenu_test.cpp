@@ -44,6 +44,11 @@ public:
     {
         errors.push_back(message);
     }
+    void showAbout(QWidget*, const QString& title, const QString& text) override
+    {
+        abouts.push_back(title + QLatin1Char('|') + text);
+    }
+    std::vector<QString> abouts;
 
     std::optional<QString> answer;
     std::vector<SaveRequest> requests;
@@ -108,7 +113,7 @@ protected:
     TForm1 form{dialogs, QStringLiteral(",")};
 };
 
-TEST_F(CanvasExportMenuTest, OffersTheFiveActionsInTheCanvasContextMenu)
+TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
 {
     EXPECT_EQ(canvas().contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
@@ -119,7 +124,23 @@ TEST_F(CanvasExportMenuTest, OffersTheFiveActionsInTheCanvasContextMenu)
                                   QStringLiteral("Exporter en SVG\u2026"),
                                   QStringLiteral("Exporter en CSV\u2026"),
                                   QStringLiteral("Enregistrer l'image\u2026"),
-                                  QStringLiteral("Copier l'image")}));
+                                  QStringLiteral("Copier l'image"),
+                                  QStringLiteral("À propos de Cercles\u2026")}));
+}
+
+TEST_F(CanvasExportMenuTest, AboutNamesTheVersionTheLicenceAndQt)
+{
+    action(QStringLiteral("À propos de Cercles\u2026"))->trigger();
+    ASSERT_EQ(dialogs.abouts.size(), 1u);
+    const QString& about = dialogs.abouts.front();
+    EXPECT_TRUE(about.startsWith(
+        QStringLiteral("À propos de Cercles|Cercles " CERCLES_PROJECT_VERSION "\n")))
+        << about.toStdString();
+    EXPECT_TRUE(
+        about.contains(QStringLiteral("GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)")));
+    EXPECT_TRUE(about.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(dialogs.requests.empty());
 }
 
 TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)

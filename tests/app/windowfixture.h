@@ -62,6 +62,12 @@ public:
         errors.push_back(message);
     }
 
+    void showAbout(QWidget*, const QString& title, const QString& text) override
+    {
+        aboutTitles.push_back(title);
+        abouts.push_back(text);
+    }
+
     std::deque<std::optional<QColor>> colourAnswers;
     std::deque<std::optional<QString>> pathAnswers;
     std::vector<QColor> colourAsked;
@@ -70,6 +76,8 @@ public:
     std::vector<bool> overwriteConfirmed;
     std::vector<QString> errorTitles;
     std::vector<QString> errors;
+    std::vector<QString> aboutTitles;
+    std::vector<QString> abouts;
 };
 
 // What the engine alone gives for a run, to compare the window with.

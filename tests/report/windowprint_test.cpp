@@ -29,6 +29,10 @@ public:
     {
         errors << message;
     }
+    void showAbout(QWidget*, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected about box";
+    }
     QStringList errors;
 };
 

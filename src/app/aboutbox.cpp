@@ -1,0 +1,24 @@
+#include "aboutbox.h"
+
+#include "dialogs.h"
+
+#include "version.h"
+
+namespace cercles {
+
+QString aboutText()
+{
+    return QStringLiteral("Cercles %1\n"
+                          "Disposition de trous ronds sur une plaque ronde.\n"
+                          "Licence : %2 (%3).\n"
+                          "Qt %4")
+        .arg(QString::fromUtf8(kVersion), QString::fromUtf8(kLicenceName),
+             QString::fromUtf8(kLicenceId), QString::fromUtf8(qVersion()));
+}
+
+void showAboutBox(Dialogs& dialogs, QWidget* parent)
+{
+    dialogs.showAbout(parent, QStringLiteral("À propos de Cercles"), aboutText());
+}
+
+} // namespace cercles
