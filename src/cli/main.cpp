@@ -1,6 +1,7 @@
 #include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
+#include "templateoutput.h"
 
 #include "engine/error.h"
 #include "engine/fabrication.h"
@@ -79,10 +80,12 @@ int run(const cli::Options& options)
 
     const std::optional<std::string> exportProblem =
         cli::writeFabricationFiles(options.fabrication, holes.model(), canvas);
+    const std::optional<std::string> templateProblem = cli::writeTemplateFile(
+        options.drillingTemplate, holes.model(), options.fabrication.unit);
 
     if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
         options.traceFile.empty() && options.reportFile.empty() &&
-        !options.fabrication.any()) {
+        !options.fabrication.any() && options.drillingTemplate.path.empty()) {
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();
@@ -94,12 +97,14 @@ int run(const cli::Options& options)
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
 
-    if (failure || exportProblem) {
+    if (failure || exportProblem || templateProblem) {
         std::fflush(stdout);
         if (failure)
             std::cerr << withClosingPeriod(*failure) << '\n';
         if (exportProblem && exportProblem != failure)
             std::cerr << withClosingPeriod(*exportProblem) << '\n';
+        if (templateProblem && templateProblem != failure && templateProblem != exportProblem)
+            std::cerr << withClosingPeriod(*templateProblem) << '\n';
         return 1;
     }
     return 0;

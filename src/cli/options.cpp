@@ -10,6 +10,7 @@ const char* const kUsage =
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
+    "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
     "                    [--] DEXT DLED EP\n";
 
 namespace {
@@ -118,6 +119,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         } else if (isFabricationOption(name)) {
             const auto v = takeValue();
             if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
+                return std::nullopt;
+        } else if (isTemplateOption(name)) {
+            const auto v = takeValue();
+            if (!v || !setTemplateOption(options.drillingTemplate, name, *v, problem))
                 return std::nullopt;
         } else {
             problem = "option inconnue : " + name;

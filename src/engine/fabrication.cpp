@@ -28,6 +28,7 @@ void FabricationCollector::plate(const LayoutParameters& parameters)
 {
     model_.plateDiameter = parameters.outerDiameter;
     model_.holeDiameter = parameters.holeDiameter;
+    model_.gap = parameters.gap;
     model_.holes.clear();
 }
 
