@@ -5,9 +5,9 @@
 #include "tform1.h"
 
 #include "drawing/pngbytes.h"
-#include "engine/dxfwriter.h"
-#include "engine/holecsv.h"
-#include "engine/svgwriter.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/holecsv.h"
+#include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "savedialog.h"
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <QObject>
 

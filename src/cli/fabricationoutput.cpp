@@ -2,10 +2,10 @@
 
 #include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
-#include "engine/dxfwriter.h"
+#include "fabrication/dxfwriter.h"
 #include "engine/error.h"
-#include "engine/holecsv.h"
-#include "engine/svgwriter.h"
+#include "fabrication/holecsv.h"
+#include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 
 #include <QImage>

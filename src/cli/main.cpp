@@ -3,7 +3,7 @@
 #include "runreport.h"
 
 #include "engine/error.h"
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"

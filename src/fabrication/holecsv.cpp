@@ -1,6 +1,6 @@
-#include "holecsv.h"
+#include "fabrication/holecsv.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 namespace cercles {
 

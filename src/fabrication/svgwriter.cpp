@@ -1,6 +1,6 @@
-#include "svgwriter.h"
+#include "fabrication/svgwriter.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 #include <string_view>
 

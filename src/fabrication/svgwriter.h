@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "dxfwriter.h"
+#include "fabrication/dxfwriter.h"
 
 #include <array>
 #include <string_view>
