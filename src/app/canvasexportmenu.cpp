@@ -7,9 +7,9 @@
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
-#include "engine/dxfwriter.h"
-#include "engine/holecsv.h"
-#include "engine/svgwriter.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/holecsv.h"
+#include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 
 #include <QAction>

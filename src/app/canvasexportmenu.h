@@ -3,7 +3,7 @@
 #include "savedialog.h"
 
 #include "drillingtemplate/paper.h"
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fabricationoptions.h"
+#include "outputpaths.h"
 #include "templateoptions.h"
 
 #include "engine/canvas.h"
@@ -26,6 +27,9 @@ struct Options {
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;
+
+    // The files asked for, in the order they are written.
+    std::vector<OutputFile> outputFiles() const;
 };
 
 // The arguments after the program name; nothing when they do not fit the usage, with the

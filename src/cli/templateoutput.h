@@ -2,7 +2,7 @@
 
 #include "templateoptions.h"
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <optional>
 #include <string>

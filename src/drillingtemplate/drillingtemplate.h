@@ -2,7 +2,7 @@
 
 #include "paper.h"
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "sheetplan.h"
 #include "templatetexts.h"
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <cstdint>
 #include <string>

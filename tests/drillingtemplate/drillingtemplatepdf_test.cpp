@@ -1,7 +1,7 @@
 #include "drillingtemplate/drillingtemplate.h"
 
 #include "engine/error.h"
-#include "engine/fabricationrun.h"
+#include "fabrication/fabricationrun.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

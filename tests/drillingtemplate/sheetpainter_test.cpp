@@ -1,7 +1,7 @@
 #include "drillingtemplate/sheetpainter.h"
 #include "drillingtemplate/templateplan.h"
 
-#include "engine/fabricationrun.h"
+#include "fabrication/fabricationrun.h"
 
 #include <QGuiApplication>
 #include <QImage>

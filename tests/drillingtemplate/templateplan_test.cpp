@@ -1,7 +1,7 @@
 #include "drillingtemplate/templateplan.h"
 
 #include "engine/error.h"
-#include "engine/fabricationrun.h"
+#include "fabrication/fabricationrun.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(TemplatePlan, InchesAreTwentyFivePointFourMillimetresOnPaper)
                                            "Le plus de trous");
     EXPECT_DOUBLE_EQ(plan.plateRadiusMm, 101.6);
     EXPECT_DOUBLE_EQ(plan.holeRadiusMm, 6.35);
-    const FabricationHole& hole = run.model().holes[1];
+    const auto& hole = run.model().holes[1];
     EXPECT_DOUBLE_EQ(plan.holeCentre(1).x, hole.x * 25.4);
     EXPECT_DOUBLE_EQ(plan.holeCentre(1).y, hole.y * 25.4);
     EXPECT_DOUBLE_EQ(plan.bar.lengthMm, 101.6);

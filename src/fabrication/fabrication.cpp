@@ -1,6 +1,6 @@
-#include "fabrication.h"
+#include "fabrication/fabrication.h"
 
-#include "error.h"
+#include "engine/error.h"
 
 #include <algorithm>
 #include <array>

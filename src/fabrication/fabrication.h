@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout.h"
-#include "layouttargets.h"
+#include "engine/layout.h"
+#include "engine/layouttargets.h"
 
 #include <cstdint>
 #include <string>
