@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include <optional>
+#include <vector>
 
 namespace cercles::drilling {
 
@@ -136,18 +137,36 @@ void paintPlatePart(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::
     const double numberDrop = numberEm ? plan.crossHalfMm + kNumberClearanceMm +
                                              *numberEm * pen.digitShape().heightPerEm
                                        : 0;
-    const double cross = plan.crossHalfMm;
-    for (const std::uint32_t index : plan.holesBySheet[sheet]) {
+    // One pen at a time over all the holes: far fewer state changes in the PDF.
+    const std::vector<std::uint32_t>& holes = plan.holesBySheet[sheet];
+    std::vector<Point> centres;
+    centres.reserve(holes.size());
+    for (const std::uint32_t index : holes) {
         const Point centre = plan.holeCentre(index);
-        const Point at = paper(centre.x, centre.y);
-        pen.use(kInk, kHoleLineMm);
+        centres.push_back(paper(centre.x, centre.y));
+    }
+    pen.use(kInk, kHoleLineMm);
+    for (const Point at : centres)
         pen.circle(at, plan.holeRadiusMm);
-        pen.use(kInk, kCrossLineMm);
-        pen.line({at.x - cross, at.y}, {at.x + cross, at.y});
-        pen.line({at.x, at.y - cross}, {at.x, at.y + cross});
-        if (numberEm)
-            pen.text(QString::number(plan.model->holes[index].number), at.x,
-                     at.y + numberDrop, *numberEm, true);
+    const double cross = plan.crossHalfMm;
+    std::vector<QLineF> arms;
+    arms.reserve(2 * centres.size());
+    for (const Point at : centres) {
+        arms.emplace_back(pen.at(at.x - cross, at.y), pen.at(at.x + cross, at.y));
+        arms.emplace_back(pen.at(at.x, at.y - cross), pen.at(at.x, at.y + cross));
+    }
+    pen.use(kInk, kCrossLineMm);
+    painter.drawLines(arms.data(), static_cast<int>(arms.size()));
+    if (numberEm) {
+        painter.setFont(pen.font(*numberEm));
+        painter.setPen(kInk);
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            const QString number = QString::number(plan.model->holes[holes[i]].number);
+            const QPointF at = pen.at(centres[i].x, centres[i].y + numberDrop);
+            painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(number) / 2, at.y()),
+                             number);
+        }
     }
 
     if (sheets.sheetCount() > 1) {
