@@ -5,17 +5,19 @@
 
 namespace cercles::drilling {
 
-double crossHalfLengthMm(double holeDiameterMm)
+double crossHalfLengthMm(double holeDiameterMm, double pitchMm)
 {
-    return std::clamp(0.2 * holeDiameterMm, 1.0, 2.5);
+    const double wanted = std::clamp(0.2 * holeDiameterMm, 1.0, 2.5);
+    return std::min(wanted, std::max(holeDiameterMm / 2, 0.45 * pitchMm));
 }
 
-std::optional<double> holeNumberEmMm(double holeDiameterMm, int digits, DigitShape shape)
+std::optional<double> holeNumberEmMm(double holeDiameterMm, double crossHalfMm, int digits,
+                                     DigitShape shape)
 {
     // The number's box, centred under the cross, must keep its lower corners within the
     // outline: (a em)^2 + (b + h em)^2 <= R^2.
     const double reach = holeDiameterMm / 2 - kNumberClearanceMm;
-    const double below = crossHalfLengthMm(holeDiameterMm) + kNumberClearanceMm;
+    const double below = crossHalfMm + kNumberClearanceMm;
     const double a = digits * shape.advancePerEm / 2;
     const double h = shape.heightPerEm;
     if (!(reach > below) || digits < 1)

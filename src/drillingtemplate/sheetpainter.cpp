@@ -133,7 +133,8 @@ void paintPlatePart(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::
     pen.text(QStringLiteral("Y"), yEnd.x + 1.2, yEnd.y + 3, 3);
 
     const std::optional<double> numberEm =
-        holeNumberEmMm(2 * plan.holeRadiusMm, plan.numberDigits, pen.digitShape());
+        holeNumberEmMm(2 * plan.holeRadiusMm, plan.crossHalfMm, plan.numberDigits,
+                       pen.digitShape());
     const double numberDrop = numberEm ? plan.crossHalfMm + kNumberClearanceMm +
                                              *numberEm * pen.digitShape().heightPerEm
                                        : 0;
@@ -189,6 +190,8 @@ void paintAssemblyMap(QPainter& painter, Pen& pen, const TemplatePlan& plan,
                       std::size_t sheet, const PaperRect& box)
 {
     const AssemblyMap map = assemblyMap(plan.sheets, box, plan.plateRadiusMm);
+    pen.text(QStringLiteral("Assemblage"), map.cells.front().left, map.cells.front().top - 1.5,
+             2.5);
     pen.use(kInk, kThinLineMm);
     for (std::size_t cell = 0; cell < map.cells.size(); ++cell) {
         const PaperRect& r = map.cells[cell];
@@ -239,7 +242,6 @@ void paintStrip(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::size
     if (withMap) {
         const PaperRect box{strip.left + strip.width - kMapWidthMm, top + 13, kMapWidthMm,
                             strip.height - 14};
-        pen.text(QStringLiteral("Assemblage"), box.left, top + 11, 2.5);
         paintAssemblyMap(painter, pen, plan, sheet, box);
     }
 }

@@ -45,7 +45,8 @@ TemplatePlan planTemplate(const FabricationModel& model, LengthUnit unit, Paper 
     plan.mmPerUnit = millimetresPer(unit);
     plan.plateRadiusMm = model.plateDiameter / 2 * plan.mmPerUnit;
     plan.holeRadiusMm = model.holeDiameter / 2 * plan.mmPerUnit;
-    plan.crossHalfMm = crossHalfLengthMm(model.holeDiameter * plan.mmPerUnit);
+    plan.crossHalfMm = crossHalfLengthMm(model.holeDiameter * plan.mmPerUnit,
+                                         (model.holeDiameter + model.gap) * plan.mmPerUnit);
     plan.axisHalfLengthMm = halfExtent(model) * plan.mmPerUnit + kAxisOverhangMm;
     plan.sheets = planSheets(2 * plan.axisHalfLengthMm, paper);
     plan.title = titleLine(model, unit, arrangement);
