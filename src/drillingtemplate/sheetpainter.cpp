@@ -132,12 +132,12 @@ void paintPlatePart(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::
     pen.text(QStringLiteral("X"), xEnd.x - 3, xEnd.y - 1.2, 3);
     pen.text(QStringLiteral("Y"), yEnd.x + 1.2, yEnd.y + 3, 3);
 
+    const DigitShape digits = pen.digitShape();
     const std::optional<double> numberEm =
-        holeNumberEmMm(2 * plan.holeRadiusMm, plan.crossHalfMm, plan.numberDigits,
-                       pen.digitShape());
-    const double numberDrop = numberEm ? plan.crossHalfMm + kNumberClearanceMm +
-                                             *numberEm * pen.digitShape().heightPerEm
-                                       : 0;
+        holeNumberEmMm(2 * plan.holeRadiusMm, plan.crossHalfMm, plan.numberDigits, digits);
+    // The numbers' baseline under the cross.
+    const double numberDrop =
+        numberEm ? plan.crossHalfMm + kNumberClearanceMm + *numberEm * digits.heightPerEm : 0;
     // One pen at a time over all the holes: far fewer state changes in the PDF.
     const std::vector<std::uint32_t>& holes = plan.holesBySheet[sheet];
     std::vector<Point> centres;
