@@ -115,6 +115,26 @@ TEST_F(SheetImages, EachHoleIsDrawnWhereItsCoordinatesPutIt)
     EXPECT_GT(onBoth, 5);
 }
 
+// Worked by hand: a 100 mm plate alone on a portrait A4 sheet has its centre in the middle
+// of the 190 x 243 mm window below 10 mm margins, at (105, 131.5) mm from the paper's corner;
+// hole 2 of 100 / 12 / 1 is at (6.5, -11.2583302492), so 6.5 mm right of it and 11.258 mm
+// lower, hole 3 as far left.
+TEST_F(SheetImages, HoleCrossesAtTheirWorkedOutPlaces)
+{
+    ASSERT_EQ(run.run(Arrangement::Concentric, "100", "12", "1"), "");
+    const TemplatePlan plan =
+        planTemplate(run.model(), LengthUnit::Millimetre, Paper::A4, "Concentrique");
+    ASSERT_EQ(plan.sheets.sheetCount(), 1u);
+    ASSERT_EQ(plan.sheets.orientation, Orientation::Portrait);
+    const QImage image = render(plan, 0);
+    for (const double x : {111.5, 98.5}) {
+        const double y = 131.5 + 11.2583302492;
+        const int px = static_cast<int>(x * kDotsPerMm), py = static_cast<int>(y * kDotsPerMm);
+        EXPECT_NEAR(inkCentre(image, true, py - 12, 4, px - 8, px + 9), x * kDotsPerMm, 0.3);
+        EXPECT_NEAR(inkCentre(image, false, px - 12, 4, py - 8, py + 9), y * kDotsPerMm, 0.3);
+    }
+}
+
 // The bar between its two end marks: 100 mm, or 4 in.
 TEST_F(SheetImages, TheScaleBarHasItsLengthOnPaper)
 {
