@@ -31,7 +31,8 @@ void writeDrillingTemplate(const std::string& path, const FabricationModel& mode
 QPageLayout templatePageLayout(const TemplatePlan& plan);
 
 // Paints every sheet of the plan, one a page, on a device already set to
-// templatePageLayout(plan): a QPdfWriter or a QPrinter.
+// templatePageLayout(plan) whose origin is the paper's corner: a QPdfWriter, or a QPrinter
+// with setFullPage(true).
 void paintTemplate(QPagedPaintDevice& device, const TemplatePlan& plan);
 
 } // namespace cercles::drilling
