@@ -1,10 +1,10 @@
-#include "engine/dxfwriter.h"
-#include "engine/fabrication.h"
-#include "engine/holecsv.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/fabrication.h"
+#include "fabrication/holecsv.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
-#include "engine/svgwriter.h"
+#include "fabrication/svgwriter.h"
 
 #include <benchmark/benchmark.h>
 

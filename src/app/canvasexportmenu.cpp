@@ -6,9 +6,11 @@
 #include "tform1.h"
 
 #include "drawing/pngbytes.h"
-#include "engine/dxfwriter.h"
-#include "engine/holecsv.h"
-#include "engine/svgwriter.h"
+#include "drillingtemplate/drillingtemplate.h"
+#include "drillingtemplate/templateplan.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/holecsv.h"
+#include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 
 #include <QAction>
@@ -29,6 +31,8 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollect
     addAction(QStringLiteral("Exporter en DXF\u2026"), &CanvasExportMenu::exportDxf);
     addAction(QStringLiteral("Exporter en SVG\u2026"), &CanvasExportMenu::exportSvg);
     addAction(QStringLiteral("Exporter en CSV\u2026"), &CanvasExportMenu::exportCsv);
+    addAction(QStringLiteral("Gabarit de perçage (PDF)\u2026"),
+              &CanvasExportMenu::exportDrillingTemplate);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     canvas_.addAction(separator);
@@ -49,6 +53,18 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollect
     unitSeparator->setSeparator(true);
     canvas_.addAction(unitSeparator);
     canvas_.addAction(units->menuAction());
+
+    auto* papers = new QMenu(QStringLiteral("Papier du gabarit"), &canvas_);
+    papers_ = new QActionGroup(papers);
+    for (const drilling::Paper paper :
+         {drilling::Paper::A4, drilling::Paper::A3, drilling::Paper::Letter}) {
+        QAction* choice = papers->addAction(QString::fromUtf8(drilling::paperName(paper).data()));
+        choice->setCheckable(true);
+        choice->setData(static_cast<int>(paper));
+        choice->setChecked(paper == drilling::Paper::A4);
+        papers_->addAction(choice);
+    }
+    canvas_.addAction(papers->menuAction());
 
     auto* aboutSeparator = new QAction(this);
     aboutSeparator->setSeparator(true);
@@ -71,6 +87,11 @@ LengthUnit CanvasExportMenu::unit() const
     return inches_->isChecked() ? LengthUnit::Inch : LengthUnit::Millimetre;
 }
 
+drilling::Paper CanvasExportMenu::paper() const
+{
+    return static_cast<drilling::Paper>(papers_->checkedAction()->data().toInt());
+}
+
 void CanvasExportMenu::exportDxf()
 {
     showingErrors(dialogs_, canvas_.window(), [this] { exportWith(dxf_, &dxfBytes); });
@@ -84,6 +105,19 @@ void CanvasExportMenu::exportSvg()
 void CanvasExportMenu::exportCsv()
 {
     showingErrors(dialogs_, canvas_.window(), [this] { exportWith(csv_, &holeCsvBytes); });
+}
+
+void CanvasExportMenu::exportDrillingTemplate()
+{
+    showingErrors(dialogs_, canvas_.window(), [this] {
+        const FabricationModel& model = holes_.model();
+        const std::string_view arrangement = drilling::arrangementName(model.arrangement);
+        // Planned before a path is asked for, so that a plate too large for the sheet bound
+        // is refused first.
+        drilling::planTemplate(model, unit(), paper(), arrangement);
+        if (pdf_.execute(dialogs_, canvas_.window()))
+            save(pdf_, drilling::drillingTemplatePdf(model, unit(), paper(), arrangement));
+    });
 }
 
 void CanvasExportMenu::saveImage()

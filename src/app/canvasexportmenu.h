@@ -2,13 +2,15 @@
 
 #include "savedialog.h"
 
-#include "engine/fabrication.h"
+#include "drillingtemplate/paper.h"
+#include "fabrication/fabrication.h"
 
 #include <QObject>
 
 #include <string>
 
 class QAction;
+class QActionGroup;
 class QImage;
 
 namespace cercles {
@@ -16,8 +18,8 @@ namespace cercles {
 class Dialogs;
 class PlateCanvas;
 
-// The plate canvas's context menu: the last run's holes exported as DXF, SVG or CSV, and the
-// canvas's picture saved as PNG or copied. Nothing here runs a layout: the exports come from
+// The plate canvas's context menu: the last run's holes exported as DXF, SVG or CSV or as a
+// drilling template (PDF), and the canvas's picture saved as PNG or copied. Nothing here runs a layout: the exports come from
 // the collector the window's runs fill, the picture from the canvas as it stands. An export
 // after a run that stopped at an error writes nothing and says why in the error box.
 class CanvasExportMenu final : public QObject {
@@ -30,6 +32,7 @@ public:
     void exportDxf();
     void exportSvg();
     void exportCsv();
+    void exportDrillingTemplate();
     void saveImage();
     void copyImage();
     // "À propos de Cercles…": the version, the licence and the Qt version.
@@ -37,6 +40,8 @@ public:
 
     // The unit the exported files declare, chosen in the menu's "Unité des exports".
     LengthUnit unit() const;
+    // The paper the drilling template is tiled over, chosen in "Papier du gabarit".
+    drilling::Paper paper() const;
 
 private:
     using Writer = std::string (*)(const FabricationModel&, LengthUnit);
@@ -54,9 +59,12 @@ private:
                     SaveDialog::Overwrite::AfterAsking};
     SaveDialog csv_{QStringLiteral("csv"), QStringLiteral("Tableau CSV (*.csv)"),
                     SaveDialog::Overwrite::AfterAsking};
+    SaveDialog pdf_{QStringLiteral("pdf"), QStringLiteral("Document PDF (*.pdf)"),
+                    SaveDialog::Overwrite::AfterAsking};
     SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
                     SaveDialog::Overwrite::AfterAsking};
     QAction* inches_ = nullptr;
+    QActionGroup* papers_ = nullptr;
 };
 
 } // namespace cercles

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/canvas.h"
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 #include <string_view>

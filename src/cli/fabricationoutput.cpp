@@ -1,11 +1,10 @@
 #include "fabricationoutput.h"
 
-#include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
-#include "engine/dxfwriter.h"
 #include "engine/error.h"
-#include "engine/holecsv.h"
-#include "engine/svgwriter.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/holecsv.h"
+#include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 
 #include <QImage>
@@ -14,52 +13,34 @@ namespace cercles::cli {
 
 namespace {
 
-// The picture the window would show: the run's canvas calls made again on an image.
-std::string canvasPng(const RecordingCanvas& canvas)
+// Streams a writer's output into the file, which replaces its destination once complete.
+void writeStreamed(const std::string& path,
+                   void (*write)(const FabricationModel&, LengthUnit, const ByteWriter&),
+                   const FabricationModel& model, LengthUnit unit)
 {
-    QImage image(500, 500, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ImageCanvas target(image);
-    for (const CanvasCall& call : canvas.calls) {
-        switch (call.kind) {
-        case CanvasCall::Kind::Repaint:
-            target.repaint();
-            break;
-        case CanvasCall::Kind::Brush:
-            target.setBrushColour(static_cast<Colour>(call.a));
-            break;
-        case CanvasCall::Kind::Ellipse:
-            target.ellipse(call.a, call.b, call.c, call.d);
-            break;
-        case CanvasCall::Kind::MoveTo:
-            target.moveTo(call.a, call.b);
-            break;
-        case CanvasCall::Kind::LineTo:
-            target.lineTo(call.a, call.b);
-            break;
-        }
-    }
-    return pngBytes(image);
+    AtomicFile file(path);
+    write(model, unit, [&](std::string_view bytes) { file.write(bytes); });
+    file.commit();
 }
 
 } // namespace
 
 std::optional<std::string> writeFabricationFiles(const FabricationFiles& files,
                                                  const FabricationModel& model,
-                                                 const RecordingCanvas& canvas)
+                                                 const QImage* canvas)
 {
     try {
-        if (!files.image.empty())
-            writeFileReplacing(files.image, canvasPng(canvas));
+        if (!files.image.empty() && canvas)
+            writeFileReplacing(files.image, pngBytes(*canvas));
         if (files.dxf.empty() && files.svg.empty() && files.csv.empty())
             return std::nullopt;
         requireExportable(model);
         if (!files.dxf.empty())
-            writeFileReplacing(files.dxf, dxfBytes(model, files.unit));
+            writeStreamed(files.dxf, writeDxf, model, files.unit);
         if (!files.svg.empty())
-            writeFileReplacing(files.svg, svgBytes(model, files.unit));
+            writeStreamed(files.svg, writeSvg, model, files.unit);
         if (!files.csv.empty())
-            writeFileReplacing(files.csv, holeCsvBytes(model, files.unit));
+            writeStreamed(files.csv, writeHoleCsv, model, files.unit);
     } catch (const Error& error) {
         return std::string(error.what());
     }

@@ -2,7 +2,9 @@
 
 #include "fabricationoptions.h"
 
-#include "engine/recordingcanvas.h"
+#include "fabrication/fabrication.h"
+
+#include <QImage>
 
 #include <optional>
 #include <string>
@@ -10,11 +12,12 @@
 namespace cercles::cli {
 
 // Writes the fabrication files asked for, each replacing its destination only once complete.
-// The image is the canvas as the run drew it, even one that stopped at an error; the DXF, SVG
-// and CSV come from the model, and none of them is written when it cannot be exported.
+// The image is the canvas as the run drew it, even one that stopped at an error (`canvas`,
+// null when no image is asked for); the DXF, SVG and CSV stream from the model, and none of
+// them is written when it cannot be exported.
 // Returns what went wrong, if anything.
 std::optional<std::string> writeFabricationFiles(const FabricationFiles& files,
                                                  const FabricationModel& model,
-                                                 const RecordingCanvas& canvas);
+                                                 const QImage* canvas);
 
 } // namespace cercles::cli

@@ -1,20 +1,27 @@
+#include "canvassinks.h"
 #include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
+#include "tablesinks.h"
+#include "templateoutput.h"
 
+#include "drawing/imagecanvas.h"
 #include "engine/error.h"
-#include "engine/fabrication.h"
 #include "engine/linestore.h"
-#include "engine/recordingcanvas.h"
-#include "engine/tablefile.h"
+#include "fabrication/fabrication.h"
 #include "fileio/atomicfile.h"
+#include "report/reportoutput.h"
 #include "version.h"
 
+#include <QImage>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,44 +39,94 @@ std::string systemDecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-std::string traceText(const RecordingCanvas& canvas)
+// Writes the whole text to standard output and closes it, so that a full disk or a closed
+// descriptor is seen; what went wrong, if anything.
+std::optional<std::string> writeStandardOutput(std::string_view text)
 {
-    std::string text;
-    for (const CanvasCall& call : canvas.calls) {
-        text += traceLine(call);
-        text += '\n';
-    }
-    return text;
+    errno = 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int flushError = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (flushed && closed)
+        return std::nullopt;
+    return "Erreur d'écriture sur la sortie standard : " +
+           describeFileError(flushed ? errno : flushError);
 }
 
 int run(const cli::Options& options)
 {
     const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
+    const bool toStandardOutput = options.outputFiles().empty();
+    const bool exportsHoles =
+        !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
+        !options.fabrication.csv.empty() || !options.drillingTemplate.path.empty();
+
+    // Each output is made only when asked for: the tables stream into their files as the run
+    // makes them and are kept in memory only for standard output and the report, the canvas
+    // calls go only to the trace and the image, the holes are collected only for an export.
     LineStore rings;
     LineStore coordinates;
-    RecordingCanvas canvas;
+    std::optional<cli::TableFileSink> ringsFile;
+    std::optional<cli::TableFileSink> coordinatesFile;
+    if (!options.ringsFile.empty())
+        ringsFile.emplace(options.ringsFile);
+    if (!options.coordinatesFile.empty())
+        coordinatesFile.emplace(options.coordinatesFile);
+    const bool keepTables = toStandardOutput || !options.reportFile.empty();
+    const auto tableTargets = [&](LineStore& memory, std::optional<cli::TableFileSink>& file) {
+        std::vector<TextTable*> targets;
+        if (keepTables)
+            targets.push_back(&memory);
+        if (file)
+            targets.push_back(&*file);
+        return targets;
+    };
+    cli::TableTee ringsSink(tableTargets(rings, ringsFile));
+    cli::TableTee coordinatesSink(tableTargets(coordinates, coordinatesFile));
+
+    std::optional<cli::TraceFileCanvas> trace;
+    if (!options.traceFile.empty())
+        trace.emplace(options.traceFile);
+    QImage image;
+    std::optional<ImageCanvas> imageCanvas;
+    if (!options.fabrication.image.empty()) {
+        image = QImage(500, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        imageCanvas.emplace(image);
+    }
+    std::vector<Canvas*> canvases;
+    if (trace)
+        canvases.push_back(&*trace);
+    if (imageCanvas)
+        canvases.push_back(&*imageCanvas);
+    cli::CanvasTee canvas(std::move(canvases));
+
     CaptionHolder count;
     cli::LastParameters parameters;
     FabricationCollector holes;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
+    const LayoutTargets targets{canvas, ringsSink, coordinatesSink, count, parameters};
     std::optional<std::string> failure;
     try {
-        runLayoutCollecting(options.arrangement, input,
-                            {canvas, rings, coordinates, count, parameters}, holes);
+        if (exportsHoles)
+            runLayoutCollecting(options.arrangement, input, targets, holes);
+        else
+            runLayout(options.arrangement, input, targets);
     } catch (const Error& error) {
         failure = error.what();
     }
 
     // What the run produced up to an error is written all the same.
     try {
-        if (!options.ringsFile.empty())
-            writeFileReplacing(options.ringsFile, tableFileBytes(rings));
-        if (!options.coordinatesFile.empty())
-            writeFileReplacing(options.coordinatesFile, tableFileBytes(coordinates));
-        if (!options.traceFile.empty())
-            writeFileReplacing(options.traceFile, traceText(canvas));
+        if (ringsFile)
+            ringsFile->commit();
+        if (coordinatesFile)
+            coordinatesFile->commit();
+        if (trace)
+            trace->commit();
         if (!options.reportFile.empty())
             cli::writeRunReport(options.reportFile, parameters.value, separator, rings,
                                 coordinates);
@@ -78,12 +135,13 @@ int run(const cli::Options& options)
             failure = error.what();
     }
 
-    const std::optional<std::string> exportProblem =
-        cli::writeFabricationFiles(options.fabrication, holes.model(), canvas);
+    const std::optional<std::string> exportProblem = cli::writeFabricationFiles(
+        options.fabrication, holes.model(), imageCanvas ? &image : nullptr);
+    const std::optional<std::string> templateProblem = cli::writeTemplateFile(
+        options.drillingTemplate, holes.model(), options.fabrication.unit);
 
-    if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
-        options.traceFile.empty() && options.reportFile.empty() &&
-        !options.fabrication.any()) {
+    std::optional<std::string> outputProblem;
+    if (toStandardOutput) {
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();
@@ -92,15 +150,18 @@ int run(const cli::Options& options)
             text += *count.text;
             text += '\n';
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        outputProblem = writeStandardOutput(text);
     }
 
-    if (failure || exportProblem) {
-        std::fflush(stdout);
+    if (failure || exportProblem || templateProblem || outputProblem) {
         if (failure)
             std::cerr << withClosingPeriod(*failure) << '\n';
         if (exportProblem && exportProblem != failure)
             std::cerr << withClosingPeriod(*exportProblem) << '\n';
+        if (templateProblem && templateProblem != failure && templateProblem != exportProblem)
+            std::cerr << withClosingPeriod(*templateProblem) << '\n';
+        if (outputProblem)
+            std::cerr << withClosingPeriod(*outputProblem) << '\n';
         return 1;
     }
     return 0;
@@ -127,6 +188,13 @@ int main(int argc, char** argv)
         return 0;
     case cli::Options::Request::Run:
         break;
+    }
+    if (!options->reportFile.empty() && !report::formatForPath(options->reportFile)) {
+        std::cerr << "cercles-cli : l'option --rapport attend un fichier .pdf, .txt, .csv, "
+                     ".html ou .rapport : "
+                  << options->reportFile << '\n'
+                  << cli::kUsage;
+        return 2;
     }
     return run(*options);
 }

@@ -1,5 +1,9 @@
 #include "options.h"
 
+#include "outputpaths.h"
+#include "separatoroption.h"
+
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -10,6 +14,7 @@ const char* const kUsage =
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
+    "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
     "                    [--] DEXT DLED EP\n";
 
 const char* const kHelp =
@@ -30,6 +35,8 @@ const char* const kHelp =
     "  --image FICHIER          enregistre le dessin de la plaque en PNG\n"
     "  --unite mm|in            l'unité que déclarent les exports (par défaut mm)\n"
     "  --rapport FICHIER        enregistre le rapport, au format de l'extension\n"
+    "  --gabarit FICHIER.pdf    enregistre le gabarit de perçage à l'échelle 1:1 en PDF\n"
+    "  --papier A4|A3|Letter    le papier du gabarit (par défaut A4)\n"
     "  --help                   affiche cette aide\n"
     "  --version                affiche la version\n"
     "\n"
@@ -37,6 +44,25 @@ const char* const kHelp =
     "nombre de trous.\n"
     "Code de sortie : 0 quand le calcul va à son terme, 1 quand il s'arrête sur une erreur\n"
     "(le message est sur la sortie d'erreur), 2 pour un mauvais usage.\n";
+
+std::vector<OutputFile> Options::outputFiles() const
+{
+    std::vector<OutputFile> files;
+    const auto add = [&](std::string_view option, const std::string& path) {
+        if (!path.empty())
+            files.emplace_back(option, path);
+    };
+    add("--anneaux", ringsFile);
+    add("--coordonnees", coordinatesFile);
+    add("--trace", traceFile);
+    add("--rapport", reportFile);
+    add("--dxf", fabrication.dxf);
+    add("--svg", fabrication.svg);
+    add("--csv", fabrication.csv);
+    add("--image", fabrication.image);
+    add("--gabarit", drillingTemplate.path);
+    return files;
+}
 
 namespace {
 
@@ -56,14 +82,106 @@ std::optional<Colour> parseColour(std::string_view text)
                static_cast<std::uint8_t>(value));
 }
 
-// One UTF-8 character.
-bool isOneCharacter(std::string_view text)
+// Applies an option's value to `options`; false, with the reason in `problem`, when the
+// value does not fit.
+using ApplyOption = bool (*)(Options& options, std::string_view name, const std::string& value,
+                             std::string& problem);
+
+struct OptionSpec {
+    std::string_view name;
+    ApplyOption apply;
+};
+
+bool applyForm(Options& options, std::string_view, const std::string& value, std::string& problem)
 {
-    if (text.empty())
+    if (value == "concentrique")
+        options.arrangement = Arrangement::Concentric;
+    else if (value == "nid")
+        options.arrangement = Arrangement::Honeycomb;
+    else {
+        problem = "forme inconnue : " + value;
         return false;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return text.size() == length;
+    }
+    return true;
+}
+
+bool applySeparator(Options& options, std::string_view, const std::string& value,
+                    std::string& problem)
+{
+    if (const auto why = separatorProblem(value)) {
+        problem = *why;
+        return false;
+    }
+    options.decimalSeparator = value;
+    return true;
+}
+
+bool applyColour(Options& options, std::string_view, const std::string& value,
+                 std::string& problem)
+{
+    const auto colour = parseColour(value);
+    if (!colour) {
+        problem = "couleur attendue sous la forme #RRGGBB : " + value;
+        return false;
+    }
+    options.holeColour = *colour;
+    return true;
+}
+
+template <std::string Options::*file>
+bool applyFile(Options& options, std::string_view name, const std::string& value,
+               std::string& problem)
+{
+    if (value.empty()) {
+        problem = "l'option " + std::string(name) + " attend un nom de fichier";
+        return false;
+    }
+    options.*file = value;
+    return true;
+}
+
+bool applyFabrication(Options& options, std::string_view name, const std::string& value,
+                      std::string& problem)
+{
+    return setFabricationOption(options.fabrication, name, value, problem);
+}
+
+bool applyTemplate(Options& options, std::string_view name, const std::string& value,
+                   std::string& problem)
+{
+    return setTemplateOption(options.drillingTemplate, name, value, problem);
+}
+
+// Every option, each taking a value.
+constexpr std::array kOptions = {
+    OptionSpec{"--forme", applyForm},
+    OptionSpec{"--separateur", applySeparator},
+    OptionSpec{"--couleur", applyColour},
+    OptionSpec{"--anneaux", applyFile<&Options::ringsFile>},
+    OptionSpec{"--coordonnees", applyFile<&Options::coordinatesFile>},
+    OptionSpec{"--trace", applyFile<&Options::traceFile>},
+    OptionSpec{"--rapport", applyFile<&Options::reportFile>},
+    OptionSpec{"--dxf", applyFabrication},
+    OptionSpec{"--svg", applyFabrication},
+    OptionSpec{"--csv", applyFabrication},
+    OptionSpec{"--image", applyFabrication},
+    OptionSpec{"--unite", applyFabrication},
+    OptionSpec{"--gabarit", applyTemplate},
+    OptionSpec{"--papier", applyTemplate},
+};
+
+const OptionSpec* findOption(std::string_view name)
+{
+    for (const OptionSpec& option : kOptions) {
+        if (option.name == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool looksLikeAnOption(std::string_view argument)
+{
+    return argument.starts_with("--");
 }
 
 } // namespace
@@ -76,7 +194,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-' || argument[1] != '-') {
+        if (optionsEnded || argument.size() < 2 || !looksLikeAnOption(argument)) {
             positional.push_back(argument);
             continue;
         }
@@ -95,65 +213,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        const auto takeValue = [&]() -> std::optional<std::string> {
-            if (value)
-                return value;
-            if (i + 1 < arguments.size())
-                return arguments[++i];
-            problem = "l'option " + name + " attend une valeur";
-            return std::nullopt;
-        };
-        if (name == "--forme") {
-            const auto v = takeValue();
-            if (!v)
-                return std::nullopt;
-            if (*v == "concentrique")
-                options.arrangement = Arrangement::Concentric;
-            else if (*v == "nid")
-                options.arrangement = Arrangement::Honeycomb;
-            else {
-                problem = "forme inconnue : " + *v;
-                return std::nullopt;
-            }
-        } else if (name == "--separateur") {
-            const auto v = takeValue();
-            if (!v)
-                return std::nullopt;
-            if (!isOneCharacter(*v)) {
-                problem = "le séparateur décimal doit être un seul caractère";
-                return std::nullopt;
-            }
-            options.decimalSeparator = *v;
-        } else if (name == "--couleur") {
-            const auto v = takeValue();
-            if (!v)
-                return std::nullopt;
-            const auto colour = parseColour(*v);
-            if (!colour) {
-                problem = "couleur attendue sous la forme #RRGGBB : " + *v;
-                return std::nullopt;
-            }
-            options.holeColour = *colour;
-        } else if (name == "--anneaux" || name == "--coordonnees" || name == "--trace") {
-            const auto v = takeValue();
-            if (!v)
-                return std::nullopt;
-            (name == "--anneaux"       ? options.ringsFile
-             : name == "--coordonnees" ? options.coordinatesFile
-                                       : options.traceFile) = *v;
-        } else if (name == "--rapport") {
-            const auto v = takeValue();
-            if (!v)
-                return std::nullopt;
-            options.reportFile = *v;
-        } else if (isFabricationOption(name)) {
-            const auto v = takeValue();
-            if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
-                return std::nullopt;
-        } else {
+        const OptionSpec* option = findOption(name);
+        if (!option) {
             problem = "option inconnue : " + name;
             return std::nullopt;
         }
+        if (!value) {
+            if (i + 1 == arguments.size()) {
+                problem = "l'option " + name + " attend une valeur";
+                return std::nullopt;
+            }
+            // "--anneaux --dxf ..." forgot the file name; it must not become one.
+            if (looksLikeAnOption(arguments[i + 1])) {
+                problem = "l'option " + name + " attend une valeur, pas " + arguments[i + 1];
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (!option->apply(options, name, *value, problem))
+            return std::nullopt;
     }
     if (positional.size() != 3) {
         problem = "il faut trois valeurs : DEXT DLED EP";
@@ -162,6 +240,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
     options.outerDiameter = positional[0];
     options.holeDiameter = positional[1];
     options.gap = positional[2];
+    if (const auto shared = sharedOutputProblem(options.outputFiles())) {
+        problem = *shared;
+        return std::nullopt;
+    }
     return options;
 }
 

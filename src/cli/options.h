@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fabricationoptions.h"
+#include "outputpaths.h"
+#include "templateoptions.h"
 
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -23,9 +25,13 @@ struct Options {
     std::string traceFile;       // --trace
     std::string reportFile;      // --rapport
     FabricationFiles fabrication;
+    TemplateFile drillingTemplate; // --gabarit, --papier
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;
+
+    // The files asked for, in the order they are written.
+    std::vector<OutputFile> outputFiles() const;
 };
 
 // The arguments after the program name; nothing when they do not fit the usage, with the

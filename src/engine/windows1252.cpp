@@ -52,11 +52,14 @@ char32_t decode(std::string_view text, std::size_t& pos)
 void appendWindows1252(std::string& out, std::string_view utf8)
 {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (static_cast<std::uint8_t>(utf8[pos]) < 0x80) {
-            out += utf8[pos++];
-            continue;
-        }
-        out += encode(decode(utf8, pos));
+        // ASCII is the same in both: a run of it is copied as it is.
+        std::size_t end = pos;
+        while (end < utf8.size() && static_cast<std::uint8_t>(utf8[end]) < 0x80)
+            ++end;
+        out.append(utf8, pos, end - pos);
+        pos = end;
+        if (pos < utf8.size())
+            out += encode(decode(utf8, pos));
     }
 }
 

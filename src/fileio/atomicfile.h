@@ -1,15 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace cercles {
 
-// A file written whole or not at all. The bytes go to a temporary file beside the
-// destination, which replaces it only on commit(), so a failure or an abandoned write leaves
-// an existing file as it was. Devices and pipes (/dev/stdout, say) are written in place.
-// Errors are raised as Error: "Impossible de créer le fichier ..." when the file cannot be
-// created, "Erreur d'écriture dans le flux" when writing fails.
+class TemporaryCleanup;
+
+// A file written whole or not at all. The bytes go to a temporary file in the destination's
+// folder, unnamed where the file system allows it, which replaces the destination only on
+// commit(), so a failure, an abandoned write or a killed process leaves an existing file as
+// it was. Symbolic links are followed to the file they name (a dangling link creates it) and
+// never replaced; the replacement keeps the replaced file's permissions and, for root, its
+// owner and group. A name standing for an open descriptor (/dev/stdout, /proc/self/fd/N...)
+// is written through that descriptor at its current position, and devices and pipes are
+// written as they are. A file that may be written in a folder that may not is rewritten in
+// place on commit(). Errors are raised as Error: "Impossible de créer le fichier ..." when
+// the file cannot be created, "Erreur d'écriture dans le flux" when writing fails.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);
@@ -23,13 +31,27 @@ public:
     void commit();
 
 private:
+    enum class Mode {
+        Unnamed,  // an O_TMPFILE file, linked into place on commit
+        Named,    // a hidden temporary file beside the destination, renamed over it
+        InPlace,  // the destination itself, rewritten from the buffer on commit
+        Through,  // a stream or a descriptor, written as the bytes come
+    };
+
+    void openDescriptor(int descriptor);
+    void openReplacement(bool replacing);
+    int openNamedTemporary();
+    void publishUnnamed();
     void flushBuffer();
 
     std::string path_;        // as given, for the messages
     std::string destination_; // where the bytes really go
-    std::string temporary_;   // empty when writing in place
+    std::string temporary_;   // the named temporary file, while there is one
+    std::unique_ptr<TemporaryCleanup> cleanup_;
     std::string buffer_;
     int fd_ = -1;
+    Mode mode_ = Mode::Through;
+    bool replacing_ = false;
     bool committed_ = false;
 };
 

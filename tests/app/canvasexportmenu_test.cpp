@@ -123,6 +123,7 @@ TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Exporter en DXF\u2026"),
                                   QStringLiteral("Exporter en SVG\u2026"),
                                   QStringLiteral("Exporter en CSV\u2026"),
+                                  QStringLiteral("Gabarit de perçage (PDF)\u2026"),
                                   QStringLiteral("Enregistrer l'image\u2026"),
                                   QStringLiteral("Copier l'image"),
                                   QStringLiteral("À propos de Cercles\u2026")}));
@@ -155,6 +156,7 @@ TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)
         {"Exporter en DXF\u2026", "plaque", "dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"},
         {"Exporter en SVG\u2026", "plaque", "svg", "<?xml version=\"1.0\""},
         {"Exporter en CSV\u2026", "plaque", "csv", "N,Cercle,X (mm),Y (mm),Diam. (mm)\r\n0,0,"},
+        {"Gabarit de perçage (PDF)\u2026", "plaque", "pdf", "%PDF-"},
         {"Enregistrer l'image\u2026", "plaque", "png", "\x89PNG\r\n"},
     };
     for (const Case& c : cases) {
@@ -197,7 +199,8 @@ TEST_F(CanvasExportMenuTest, AfterAFailedRunSaysWhyAndWritesNothing)
     ASSERT_EQ(dialogs.errors.size(), 1u); // the run's own error box
     dialogs.requests.clear();
 
-    for (const char* name : {"Exporter en DXF\u2026", "Exporter en SVG\u2026", "Exporter en CSV\u2026"}) {
+    for (const char* name : {"Exporter en DXF\u2026", "Exporter en SVG\u2026", "Exporter en CSV\u2026",
+                             "Gabarit de perçage (PDF)\u2026"}) {
         SCOPED_TRACE(name);
         dialogs.errors.clear();
         exportTo(QString::fromUtf8(name), QStringLiteral("rien"));
@@ -230,6 +233,63 @@ TEST_F(CanvasExportMenuTest, TheUnitChosenInTheMenuIsTheOneDeclared)
     action(QStringLiteral("Millimètres (mm)"))->trigger();
     EXPECT_TRUE(contents(exportTo(QStringLiteral("Exporter en DXF\u2026"), QStringLiteral("q.dxf")))
                     .contains("$INSUNITS\r\n 70\r\n4\r\n"));
+}
+
+TEST_F(CanvasExportMenuTest, TheTemplateIsOnThePaperChosenInTheMenu)
+{
+    struct Case {
+        const char* paper;
+        const char* mediaBox;
+        int pages;
+    };
+    // The 200 mm plate of the first run, 216 mm with its axis lines: two sheets side by side
+    // in portrait A4 or Letter (190 or 196 mm wide; landscape would take two as well), one A3.
+    const Case cases[] = {
+        {"A3", "/MediaBox [0 0 842.000000 1191.000000]", 1},
+        {"Letter", "/MediaBox [0 0 612.000000 792.000000]", 2},
+        {"A4", "/MediaBox [0 0 595.000000 842.000000]", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        action(QString::fromLatin1(c.paper))->trigger();
+        const QByteArray pdf = contents(exportTo(QStringLiteral("Gabarit de perçage (PDF)\u2026"),
+                                                 QString::fromLatin1(c.paper) + ".pdf"));
+        EXPECT_EQ(pdf.count(c.mediaBox), c.pages);
+        EXPECT_EQ(pdf.count("/Type /Page\n"), c.pages);
+    }
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Refused before a file is asked for, with the error box saying why.
+TEST_F(CanvasExportMenuTest, TheTemplateRefusesAPlateItCannotPrint)
+{
+    struct Case {
+        const char* D;
+        const char* d;
+        const char* e;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", "12", "1",
+         "Rien n'est exporté : le diamètre de la plaque et celui des trous doivent être "
+         "positifs."},
+        {"20000", "1000", "10",
+         "Gabarit de perçage impossible : la plaque demanderait plus de 500 feuilles A4."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        field("S_Dext").setText(QString::fromLatin1(c.D));
+        field("S_Dled").setText(QString::fromLatin1(c.d));
+        field("S_Ep").setText(QString::fromLatin1(c.e));
+        form.Button2Click();
+        dialogs.errors.clear();
+        dialogs.requests.clear();
+        exportTo(QStringLiteral("Gabarit de perçage (PDF)\u2026"), QStringLiteral("rien"));
+        EXPECT_TRUE(dialogs.requests.empty()) << "no file is asked for";
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(dialogs.errors[0].toStdString(), c.message);
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 TEST_F(CanvasExportMenuTest, TheImageIsTheCanvasAsDrawn)

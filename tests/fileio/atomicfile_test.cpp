@@ -124,17 +124,27 @@ TEST_F(AtomicFileTest, ReadOnlyFileStaysAsItWas)
     EXPECT_EQ(contentOf(file), "keep me");
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolderKeepsTheOldFile)
+TEST_F(AtomicFileTest, ReadOnlyFolderRewritesAWritableFileInPlace)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write any folder";
     const fs::path file = folder / "anneaux.txt";
-    writeFileReplacing(file.string(), "keep me");
+    const fs::path locked = folder / "locked.txt";
+    writeFileReplacing(file.string(), "old and longer");
+    writeFileReplacing(locked.string(), "keep me");
+    fs::permissions(locked, fs::perms::owner_read);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_NE(errorOf([&] { writeFileReplacing(file.string(), "lost"); }), "(no error)");
+    {
+        AtomicFile abandoned(file.string());
+        abandoned.write("lost");
+    }
+    EXPECT_EQ(contentOf(file), "old and longer");
+    EXPECT_EQ(errorOf([&] { writeFileReplacing(file.string(), "new"); }), "(no error)");
+    EXPECT_NE(errorOf([&] { writeFileReplacing(locked.string(), "lost"); }), "(no error)");
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(contentOf(file), "keep me");
-    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(contentOf(file), "new");
+    EXPECT_EQ(contentOf(locked), "keep me");
+    EXPECT_EQ(entries(), 2u);
 }
 
 TEST_F(AtomicFileTest, WrittenInPiecesAndReplacedOnlyOnCommit)

@@ -71,11 +71,14 @@ TEST_F(CliReport, RunStoppedAtAnInputStillWritesWhatItHadWithZeroLengths)
     EXPECT_EQ(read("r.txt").rfind("Diam.ext.=0  Diam.trous=0  Espace=0\n", 0), 0u);
 }
 
-TEST_F(CliReport, UnknownExtensionFailsAndWritesNothing)
+TEST_F(CliReport, UnknownExtensionIsBadUsageAndWritesNothing)
 {
-    EXPECT_EQ(run("--rapport " + path("r.doc") + " 200 12 1"), 1);
+    EXPECT_EQ(run("--rapport " + path("r.doc") + " 200 12 1"), 2);
     EXPECT_FALSE(fs::exists(dir_ / "r.doc"));
-    EXPECT_NE(read("stderr").find("Format de rapport inconnu"), std::string::npos);
+    EXPECT_NE(read("stderr").find("l'option --rapport attend un fichier .pdf, .txt, .csv, "
+                                  ".html ou .rapport : " +
+                                  path("r.doc")),
+              std::string::npos);
 }
 
 } // namespace

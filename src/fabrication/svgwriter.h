@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fabrication.h"
+#include "fabrication/chunkedtext.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ namespace cercles {
 // downward. The plate and the holes are unfilled `circle` elements in two Inkscape layers,
 // "PLAQUE" (black) and "TROUS" (red), stroked 0.1 mm wide in user units, so the stroke is a
 // real length and not a screen pixel.
-// Raises Error when the model cannot be exported.
+// Raises Error, before writing anything, when the model cannot be exported.
+void writeSvg(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer);
 std::string svgBytes(const FabricationModel& model, LengthUnit unit);
 
 } // namespace cercles

@@ -1,6 +1,6 @@
-#include "fabrication.h"
+#include "fabrication/fabrication.h"
 
-#include "error.h"
+#include "engine/error.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +28,7 @@ void FabricationCollector::plate(const LayoutParameters& parameters)
 {
     model_.plateDiameter = parameters.outerDiameter;
     model_.holeDiameter = parameters.holeDiameter;
+    model_.gap = parameters.gap;
     model_.holes.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout.h"
-#include "layouttargets.h"
+#include "engine/layout.h"
+#include "engine/layouttargets.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,7 @@ struct FabricationModel {
     Arrangement arrangement = Arrangement::Concentric;
     double plateDiameter = 0; // D
     double holeDiameter = 0;  // d, the same for every hole
+    double gap = 0;           // e, for the titles that give the three lengths
     // In the coordinate table's order; the concentric centre hole comes first.
     std::vector<FabricationHole> holes;
     // Empty when the model can be exported; otherwise why not, as the user reads it.

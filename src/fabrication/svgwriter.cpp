@@ -1,6 +1,6 @@
-#include "svgwriter.h"
+#include "fabrication/svgwriter.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 #include <string_view>
 
@@ -48,7 +48,7 @@ void circle(std::string& out, std::string_view id, double x, double y, double ra
 
 } // namespace
 
-std::string svgBytes(const FabricationModel& model, LengthUnit unit)
+void writeSvg(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer)
 {
     requireExportable(model);
 
@@ -57,7 +57,8 @@ std::string svgBytes(const FabricationModel& model, LengthUnit unit)
     const double strokeWidth =
         unit == LengthUnit::Inch ? kStrokeMillimetres / kMillimetresPerInch : kStrokeMillimetres;
 
-    std::string out;
+    ChunkedText chunks(writer);
+    std::string& out = chunks.text();
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\"";
@@ -100,10 +101,16 @@ std::string svgBytes(const FabricationModel& model, LengthUnit unit)
         id.assign("trou-");
         id += std::to_string(hole.number);
         circle(out, id, hole.x, hole.y, radius);
+        chunks.spill();
     }
     out += "  </g>\n";
     out += "</svg>\n";
-    return out;
+    chunks.finish();
+}
+
+std::string svgBytes(const FabricationModel& model, LengthUnit unit)
+{
+    return collectBytes([&](const ByteWriter& writer) { writeSvg(model, unit, writer); });
 }
 
 } // namespace cercles

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fabrication.h"
+#include "fabrication/fabrication.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fabrication.h"
+#include "fabrication/chunkedtext.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ namespace cercles {
 // a POINT at its centre on layer "CENTRES", in the coordinate table's order. R12 has no header
 // variable for the drawing unit, so the file carries the later versions' $INSUNITS and
 // $MEASUREMENT, which the common readers take from any version and the others ignore.
-// Raises Error when the model cannot be exported.
+// Raises Error, before writing anything, when the model cannot be exported.
+void writeDxf(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer);
 std::string dxfBytes(const FabricationModel& model, LengthUnit unit);
 
 } // namespace cercles

@@ -1,6 +1,6 @@
 #include "fabricationrun.h"
 
-#include "engine/dxfwriter.h"
+#include "fabrication/dxfwriter.h"
 #include "engine/error.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "fabricationrun.h"
 
 #include "engine/error.h"
-#include "engine/holecsv.h"
+#include "fabrication/holecsv.h"
 
 #include <gtest/gtest.h>
 

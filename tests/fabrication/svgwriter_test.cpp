@@ -1,7 +1,7 @@
 #include "fabricationrun.h"
 
 #include "engine/error.h"
-#include "engine/svgwriter.h"
+#include "fabrication/svgwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fabrication.h"
+#include "fabrication/chunkedtext.h"
+#include "fabrication/fabrication.h"
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace cercles {
 // record), one record per hole in the coordinate table's order: number, ring ("Cercle") or
 // row ("Ligne"), X, Y and diameter, the lengths with "." as the decimal separator whatever
 // the locale and the unit named in the header. ASCII only, so that any CAM program reads it.
-// Raises Error when the model cannot be exported.
+// Raises Error, before writing anything, when the model cannot be exported.
+void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer);
 std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit);
 
 // One CSV field: as it is, or between double quotes with its quotes doubled when it holds a

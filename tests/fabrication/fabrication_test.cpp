@@ -20,6 +20,7 @@ TEST(FabricationConcentric, HoldsTheTableHolesInOrderWithTheCentreHoleFirst)
     ASSERT_TRUE(model.exportable()) << model.problem;
     EXPECT_EQ(model.plateDiameter, 200.0);
     EXPECT_EQ(model.holeDiameter, 12.0);
+    EXPECT_EQ(model.gap, 1.0);
     ASSERT_EQ(model.holes.size(), 173u); // the count label's T
     EXPECT_EQ(run.label.caption, "173 trous");
     ASSERT_EQ(run.coordinates.size(), 173u); // header and one line per ring hole

@@ -1,4 +1,4 @@
-#include "dxfwriter.h"
+#include "fabrication/dxfwriter.h"
 
 #include <array>
 #include <string_view>
@@ -10,14 +10,17 @@ namespace {
 // One group: its code right-aligned on three columns, as AutoCAD writes it, then its value.
 class DxfText {
 public:
+    explicit DxfText(const ByteWriter& writer) : out_(writer) {}
+
     void group(int code, std::string_view value)
     {
+        std::string& text = out_.text();
         if (code < 100)
-            text_ += code < 10 ? "  " : " ";
-        text_ += std::to_string(code);
-        text_ += "\r\n";
-        text_ += value;
-        text_ += "\r\n";
+            text += code < 10 ? "  " : " ";
+        text += std::to_string(code);
+        text += "\r\n";
+        text += value;
+        text += "\r\n";
     }
     void group(int code, int value) { group(code, std::string_view(std::to_string(value))); }
     void length(int code, double value)
@@ -33,10 +36,11 @@ public:
         length(firstCode + 20, 0.0);
     }
 
-    std::string take() { return std::move(text_); }
+    void spill() { out_.spill(); }
+    void finish() { out_.finish(); }
 
 private:
-    std::string text_;
+    ChunkedText out_;
     std::string scratch_;
 };
 
@@ -117,11 +121,11 @@ void circle(DxfText& dxf, std::string_view layer, double x, double y, double rad
 
 } // namespace
 
-std::string dxfBytes(const FabricationModel& model, LengthUnit unit)
+void writeDxf(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer)
 {
     requireExportable(model);
 
-    DxfText dxf;
+    DxfText dxf(writer);
     writeHeader(dxf, halfExtent(model), unit);
     writeTables(dxf);
 
@@ -129,16 +133,24 @@ std::string dxfBytes(const FabricationModel& model, LengthUnit unit)
     dxf.group(2, "ENTITIES");
     circle(dxf, "PLAQUE", 0.0, 0.0, model.plateDiameter / 2);
     const double radius = model.holeDiameter / 2;
-    for (const FabricationHole& hole : model.holes)
+    for (const FabricationHole& hole : model.holes) {
         circle(dxf, "TROUS", hole.x, hole.y, radius);
+        dxf.spill();
+    }
     for (const FabricationHole& hole : model.holes) {
         dxf.group(0, "POINT");
         dxf.group(8, "CENTRES");
         dxf.point(10, hole.x, hole.y);
+        dxf.spill();
     }
     dxf.group(0, "ENDSEC");
     dxf.group(0, "EOF");
-    return dxf.take();
+    dxf.finish();
+}
+
+std::string dxfBytes(const FabricationModel& model, LengthUnit unit)
+{
+    return collectBytes([&](const ByteWriter& writer) { writeDxf(model, unit, writer); });
 }
 
 } // namespace cercles

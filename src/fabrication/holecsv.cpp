@@ -1,6 +1,6 @@
-#include "holecsv.h"
+#include "fabrication/holecsv.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 namespace cercles {
 
@@ -19,7 +19,7 @@ void appendCsvField(std::string& out, std::string_view field)
     out += '"';
 }
 
-std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
+void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer)
 {
     requireExportable(model);
 
@@ -32,7 +32,8 @@ std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
         "Diam." + symbol,
     };
 
-    std::string out;
+    ChunkedText chunks(writer);
+    std::string& out = chunks.text();
     for (std::size_t i = 0; i < std::size(header); ++i) {
         if (i > 0)
             out += ',';
@@ -53,8 +54,14 @@ std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
         out += ',';
         out += diameter;
         out += "\r\n";
+        chunks.spill();
     }
-    return out;
+    chunks.finish();
+}
+
+std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
+{
+    return collectBytes([&](const ByteWriter& writer) { writeHoleCsv(model, unit, writer); });
 }
 
 } // namespace cercles

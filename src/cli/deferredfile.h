@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fileio/atomicfile.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cercles::cli {
+
+// An output file streamed while the run goes on, whose failure waits for commit(): the run
+// is never cut short by an output, and the outputs fail in the order they are committed, as
+// when each was written whole after the run.
+class DeferredFile {
+public:
+    explicit DeferredFile(const std::string& path);
+
+    void write(std::string_view bytes);
+    // Starts the file again, empty.
+    void restart();
+    // Raises the first error met since the file was opened, or that of the commit itself.
+    void commit();
+
+private:
+    void open();
+
+    std::string path_;
+    std::unique_ptr<AtomicFile> file_;
+    std::optional<std::string> problem_;
+    bool written_ = false;
+};
+
+} // namespace cercles::cli

@@ -1,0 +1,66 @@
+#include "outputpaths.h"
+
+#include "fileio/destination.h"
+
+#include <sys/stat.h>
+
+namespace cercles::cli {
+
+namespace {
+
+struct Resolved {
+    bool stream = false;
+    std::string path;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+Resolved resolve(const std::string& path)
+{
+    Resolved resolved;
+    Destination destination;
+    int error = 0;
+    if (!resolveDestination(path, destination, error)) {
+        // Left for the writer to report.
+        resolved.path = path;
+        return resolved;
+    }
+    resolved.stream = destination.kind == Destination::Kind::Descriptor ||
+                      destination.kind == Destination::Kind::Stream;
+    resolved.path = destination.path;
+    struct stat status {};
+    if (destination.exists && ::stat(destination.path.c_str(), &status) == 0) {
+        resolved.exists = true;
+        resolved.device = status.st_dev;
+        resolved.inode = status.st_ino;
+    }
+    return resolved;
+}
+
+} // namespace
+
+std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& outputs)
+{
+    std::vector<Resolved> resolved;
+    for (const OutputFile& output : outputs)
+        resolved.push_back(resolve(output.second));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const Resolved& a = resolved[i];
+            const Resolved& b = resolved[j];
+            if (a.stream || b.stream)
+                continue;
+            const bool same = outputs[i].second == outputs[j].second || a.path == b.path ||
+                              (a.exists && b.exists && a.device == b.device &&
+                               a.inode == b.inode);
+            if (same)
+                return "les options " + std::string(outputs[i].first) + " et " +
+                       std::string(outputs[j].first) + " désignent le même fichier : " +
+                       outputs[j].second;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace cercles::cli

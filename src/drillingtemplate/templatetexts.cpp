@@ -1,0 +1,59 @@
+#include "templatetexts.h"
+
+#include <array>
+#include <charconv>
+
+namespace cercles::drilling {
+
+std::string_view arrangementName(Arrangement arrangement)
+{
+    return arrangement == Arrangement::Honeycomb ? "Nid d'abeilles" : "Concentrique";
+}
+
+double millimetresPer(LengthUnit unit)
+{
+    return unit == LengthUnit::Inch ? 25.4 : 1.0;
+}
+
+std::string readableLength(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), result.ptr);
+    for (char& c : text)
+        if (c == '.')
+            c = ',';
+    return text;
+}
+
+std::string titleLine(const FabricationModel& model, LengthUnit unit,
+                      std::string_view arrangement)
+{
+    const std::string symbol(unitSymbol(unit));
+    const std::size_t count = model.holes.size();
+    return "Gabarit de perçage 1:1 \u2014 plaque \u00D8 " + readableLength(model.plateDiameter) +
+           " " + symbol + ", trous \u00D8 " + readableLength(model.holeDiameter) + " " +
+           symbol + ", écart " + readableLength(model.gap) + " " + symbol + " \u2014 " +
+           std::string(arrangement) + " \u2014 " + std::to_string(count) +
+           (count > 1 ? " trous" : " trou") +
+           " \u2014 imprimer à 100 %, sans ajustement à la page";
+}
+
+ScaleBar scaleBar(LengthUnit unit)
+{
+    ScaleBar bar;
+    if (unit == LengthUnit::Inch) {
+        bar.lengthMm = 4 * 25.4;
+        bar.divisions = 4;
+        bar.label = "4 in";
+    } else {
+        bar.lengthMm = 100;
+        bar.divisions = 10;
+        bar.label = "100 mm";
+    }
+    bar.check = "Avant de percer, vérifier à la règle que cette barre mesure " + bar.label +
+                " d'un bout à l'autre ; sinon, réimprimer à 100 %.";
+    return bar;
+}
+
+} // namespace cercles::drilling
