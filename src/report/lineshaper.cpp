@@ -93,13 +93,8 @@ const LineShaper::Pair& LineShaper::pair(int first, char16_t a, int second, char
     return pair;
 }
 
-void LineShaper::drawLine(QPainter& painter, QPointF baseline, std::string_view utf8)
+bool LineShaper::laidOut(const QString& text, QList<quint32>& indexes, QList<QPointF>& positions)
 {
-    if (utf8.empty())
-        return;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    QList<quint32> indexes;
-    QList<QPointF> positions;
     indexes.reserve(text.size());
     positions.reserve(text.size());
     double x = 0;
@@ -108,22 +103,40 @@ void LineShaper::drawLine(QPainter& painter, QPointF baseline, std::string_view 
     for (const QChar character : text) {
         const char16_t c = character.unicode();
         const int slot = slotOf(c);
-        if (slot < 0 || glyph(slot, c).shape != Shape::Plain) {
-            painter.drawText(baseline, text);
-            return;
-        }
+        if (slot < 0 || glyph(slot, c).shape != Shape::Plain)
+            return false;
         if (previousSlot >= 0) {
             const Pair& step = pair(previousSlot, previous, slot, c);
-            if (step.shape != Shape::Plain) {
-                painter.drawText(baseline, text);
-                return;
-            }
+            if (step.shape != Shape::Plain)
+                return false;
             x += step.advance;
         }
         indexes.append(glyphs_[static_cast<std::size_t>(slot)].index);
         positions.append(QPointF(x, 0));
         previousSlot = slot;
         previous = c;
+    }
+    return true;
+}
+
+bool LineShaper::drawsAsGlyphRun(std::string_view utf8)
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    return laidOut(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), indexes,
+                   positions);
+}
+
+void LineShaper::drawLine(QPainter& painter, QPointF baseline, std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    if (!laidOut(text, indexes, positions)) {
+        painter.drawText(baseline, text);
+        return;
     }
     run_.setRawFont(rawFont_);
     run_.setGlyphIndexes(indexes);

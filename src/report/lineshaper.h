@@ -32,6 +32,9 @@ public:
     // Draws `utf8` with its baseline starting at `baseline`, in the painter's font.
     void drawLine(QPainter& painter, QPointF baseline, std::string_view utf8);
 
+    // Whether drawLine draws `utf8` as a glyph run rather than through drawText.
+    bool drawsAsGlyphRun(std::string_view utf8);
+
 private:
     enum class Shape : std::uint8_t { Unknown, Plain, Complex };
     struct Glyph {
@@ -47,6 +50,7 @@ private:
     const Glyph& glyph(int slot, char16_t c);
     const Pair& pair(int first, char16_t a, int second, char16_t b);
     QList<QGlyphRun> shaped(const QString& text) const;
+    bool laidOut(const QString& text, QList<quint32>& indexes, QList<QPointF>& positions);
     bool shapedAlike(const QGlyphRun& run) const;
 
     QFont font_;
