@@ -106,7 +106,14 @@ bool writePages(AtomicFile& file, const ReportContent& content, ReportFormat for
 bool writePdf(AtomicFile& file, const ReportContent& content, const ReportProgress& progress)
 {
     AtomicFileDevice device(file);
-    const bool complete = writeReportPdf(device, content, progress);
+    bool complete = false;
+    try {
+        complete = writeReportPdf(device, content, progress);
+    } catch (const Error&) {
+        // A printing error that only follows from a failed write says less than the write's.
+        device.throwIfFailed();
+        throw;
+    }
     device.throwIfFailed();
     return complete;
 }
