@@ -100,32 +100,27 @@ void Pdf(benchmark::State& state)
 }
 BENCHMARK(Pdf)->Arg(173)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
-// The tables of the concentric run 2006 / 2 / 0 in their shape: 500 rings of 6k holes around
-// the centre, 786,718 coordinate lines "ring     hole     X      Y".
+// The tables of the concentric run 2006 / 2 / 0 in their shape: 500 rings of floor(2 pi k)
+// holes around the centre hole, 786,717 coordinate lines "ring     hole     X      Y".
 ReportContent capacityContent()
 {
     ReportContent c;
     c.labels = {"Diam.ext.=2006", "Diam.trous=2", "Espace=0"};
     c.rings.appendLine("           C      Diam.   Nbr   Angle");
+    c.rings.appendLine("Cercle 0         0       1      0 ");
     c.coordinates.appendLine("C     N        X            Y");
-    std::size_t holes = 0;
     char line[96];
-    for (int ring = 1; ring <= 500 && holes < 786'718; ++ring) {
-        const int count = static_cast<int>(std::min<std::size_t>(
-            static_cast<std::size_t>(std::floor(M_PI * ring)) * 1, 786'718 - holes));
+    for (int ring = 1; ring <= 500; ++ring) {
+        const int count = static_cast<int>(std::floor(2 * M_PI * ring));
         std::snprintf(line, sizeof line, "Cercle %d   %.2f   %d   %.2f°", ring, 4.0 * ring,
                       count, 360.0 / count);
         c.rings.appendLine(line);
-        for (int hole = 0; hole < count; ++hole, ++holes) {
+        for (int hole = 0; hole < count; ++hole) {
             const double angle = 2 * M_PI * hole / count;
             std::snprintf(line, sizeof line, "%d     %d     %.2f      %.2f", ring, hole + 1,
                           2.0 * ring * std::cos(angle), 2.0 * ring * std::sin(angle));
             c.coordinates.appendLine(line);
         }
-    }
-    for (; holes < 786'718; ++holes) {
-        std::snprintf(line, sizeof line, "500     %zu     %.2f      %.2f", holes, 999.99, -0.01);
-        c.coordinates.appendLine(line);
     }
     c.rings.appendLine("Total= 786718");
     return c;
