@@ -22,7 +22,8 @@ void renderPage(QPainter& painter, const ReportContent& content, const ReportLay
 // Draws many pages on one painter exactly as renderPage does, glyph for glyph, but sets the
 // font up once and shapes each pair of neighbouring characters once for all of them, so that
 // a long report costs little more than the glyphs it prints. The painter must be active, on
-// the device the pages go to, for the renderer's whole life. One renderer serves one painting
+// the device the pages go to and without a transformation (the glyph positions are added up
+// in device pixels, as drawText adds them there), for the renderer's whole life. One renderer serves one painting
 // job on one thread; it holds no pixmap, so the job may paint a QImage, a QPdfWriter or a
 // QPrinter on a worker thread.
 class PageRenderer {
