@@ -45,7 +45,20 @@ std::string htmlEscaped(std::string_view text)
     return out;
 }
 
-std::string reportText(const ReportContent& content, const ReportLayout& layout)
+namespace {
+
+std::string joined(const ExportPieces& pieces, std::size_t pageCount)
+{
+    std::string out = pieces.start;
+    for (std::size_t p = 0; p < pageCount; ++p)
+        pieces.appendPage(p, out);
+    out += pieces.end;
+    return out;
+}
+
+} // namespace
+
+ExportPieces textPieces(const ReportContent& content, const ReportLayout& layout)
 {
     std::string header;
     for (const std::string& label : content.labels) {
@@ -55,8 +68,8 @@ std::string reportText(const ReportContent& content, const ReportLayout& layout)
             header += "  ";
         header += label;
     }
-    std::string out;
-    for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    ExportPieces pieces;
+    pieces.appendPage = [&content, &layout, header](std::size_t p, std::string& out) {
         if (p > 0)
             out += '\f';
         out += header;
@@ -70,11 +83,16 @@ std::string reportText(const ReportContent& content, const ReportLayout& layout)
                 out += '\n';
             });
         }
-    }
-    return out;
+    };
+    return pieces;
 }
 
-std::string reportCsv(const ReportContent& content, const ReportLayout& layout)
+std::string reportText(const ReportContent& content, const ReportLayout& layout)
+{
+    return joined(textPieces(content, layout), layout.pages.size());
+}
+
+ExportPieces csvPieces(const ReportContent& content, const ReportLayout& layout)
 {
     std::string header;
     for (std::size_t i = 0; i < content.labels.size(); ++i) {
@@ -83,21 +101,27 @@ std::string reportCsv(const ReportContent& content, const ReportLayout& layout)
         header += csvField(content.labels[i]);
     }
     header += "\r\n";
-    std::string out;
-    for (const PageLayout& page : layout.pages) {
+    ExportPieces pieces;
+    pieces.appendPage = [&content, &layout, header](std::size_t p, std::string& out) {
         out += header;
-        for (const TableSlice& slice : page.slices)
+        for (const TableSlice& slice : layout.pages[p].slices)
             forEachSliceLine(content, slice, [&](std::string_view line) {
                 out += csvField(line);
                 out += "\r\n";
             });
-    }
-    return out;
+    };
+    return pieces;
 }
 
-std::string reportHtml(const ReportContent& content, const ReportLayout& layout)
+std::string reportCsv(const ReportContent& content, const ReportLayout& layout)
 {
-    std::string out =
+    return joined(csvPieces(content, layout), layout.pages.size());
+}
+
+ExportPieces htmlPieces(const ReportContent& content, const ReportLayout& layout)
+{
+    ExportPieces pieces;
+    pieces.start =
         "<!DOCTYPE html>\n"
         "<html lang=\"fr\">\n"
         "<head>\n"
@@ -118,7 +142,7 @@ std::string reportHtml(const ReportContent& content, const ReportLayout& layout)
     for (const std::string& label : content.labels)
         header += "<span>" + htmlEscaped(label) + "</span>";
     header += "</p>\n";
-    for (std::size_t p = 0; p < layout.pages.size(); ++p) {
+    pieces.appendPage = [&content, &layout, header](std::size_t p, std::string& out) {
         out += "<section class=\"page\" id=\"page-" + std::to_string(p + 1) + "\">\n";
         out += header;
         for (const TableSlice& slice : layout.pages[p].slices) {
@@ -137,9 +161,14 @@ std::string reportHtml(const ReportContent& content, const ReportLayout& layout)
             out += "</pre>\n";
         }
         out += "</section>\n";
-    }
-    out += "</body>\n</html>\n";
-    return out;
+    };
+    pieces.end = "</body>\n</html>\n";
+    return pieces;
+}
+
+std::string reportHtml(const ReportContent& content, const ReportLayout& layout)
+{
+    return joined(htmlPieces(content, layout), layout.pages.size());
 }
 
 } // namespace cercles::report

@@ -1,5 +1,6 @@
 #include "reportoutput.h"
 
+#include "atomicfiledevice.h"
 #include "fontmeasure.h"
 #include "reportexports.h"
 #include "reportfile.h"
@@ -63,14 +64,84 @@ bool writeReport(const std::string& path, const ReportContent& content)
     return writeReport(path, content, *format);
 }
 
+namespace {
+
+// The saved format is not paged: it is written in blocks of this many bytes, each a step.
+constexpr std::size_t kSavedStepBytes = std::size_t{1} << 20;
+
+bool writeSaved(AtomicFile& file, const ReportContent& content, const ReportProgress& progress)
+{
+    const std::string bytes = reportFileBytes(content);
+    const std::size_t steps = std::max<std::size_t>(1, (bytes.size() + kSavedStepBytes - 1) /
+                                                           kSavedStepBytes);
+    for (std::size_t step = 0; step < steps; ++step) {
+        file.write(std::string_view(bytes).substr(step * kSavedStepBytes, kSavedStepBytes));
+        if (progress && !progress(step + 1, steps))
+            return false;
+    }
+    return true;
+}
+
+bool writePages(AtomicFile& file, const ReportContent& content, ReportFormat format,
+                const ReportProgress& progress)
+{
+    const ReportLayout layout = layOutReport(content, FontMeasure());
+    const ExportPieces pieces = format == ReportFormat::Text ? textPieces(content, layout)
+                                : format == ReportFormat::Csv ? csvPieces(content, layout)
+                                                              : htmlPieces(content, layout);
+    const std::size_t pageCount = layout.pages.size();
+    std::string page;
+    file.write(pieces.start);
+    for (std::size_t p = 0; p < pageCount; ++p) {
+        page.clear();
+        pieces.appendPage(p, page);
+        file.write(page);
+        if (progress && !progress(p + 1, pageCount))
+            return false;
+    }
+    file.write(pieces.end);
+    return true;
+}
+
+bool writePdf(AtomicFile& file, const ReportContent& content, const ReportProgress& progress)
+{
+    AtomicFileDevice device(file);
+    bool complete = false;
+    try {
+        complete = writeReportPdf(device, content, progress);
+    } catch (const Error&) {
+        // A printing error that only follows from a failed write says less than the write's.
+        device.throwIfFailed();
+        throw;
+    }
+    device.throwIfFailed();
+    return complete;
+}
+
+} // namespace
+
 bool writeReport(const std::string& path, const ReportContent& content, ReportFormat format,
                  const ReportProgress& progress)
 {
-    // Pages are not yet written one by one: the whole file is made, then reported done.
-    const std::string bytes = reportBytes(content, format);
-    if (progress && !progress(1, 1))
+    // Without commit, the file's destructor leaves the destination as it was.
+    AtomicFile file(path);
+    bool complete = false;
+    switch (format) {
+    case ReportFormat::Saved:
+        complete = writeSaved(file, content, progress);
+        break;
+    case ReportFormat::Pdf:
+        complete = writePdf(file, content, progress);
+        break;
+    case ReportFormat::Text:
+    case ReportFormat::Csv:
+    case ReportFormat::Html:
+        complete = writePages(file, content, format, progress);
+        break;
+    }
+    if (!complete)
         return false;
-    writeFileReplacing(path, bytes);
+    file.commit();
     return true;
 }
 

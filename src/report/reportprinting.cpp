@@ -29,12 +29,13 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
         throw Error("Impossible de commencer l'impression");
     const double dotsPerMm = dpi / 25.4;
     const std::size_t pageCount = (lastPage - firstPage + 1) * std::max(1, copies);
+    PageRenderer renderer(painter, dotsPerMm);
     std::size_t done = 0;
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         for (std::size_t page = firstPage; page <= lastPage; ++page) {
             if (done > 0 && !device.newPage())
                 throw Error("Impossible de passer à la page suivante de l'impression");
-            renderPage(painter, content, layout, page, dotsPerMm, false);
+            renderer.render(content, layout, page, false);
             ++done;
             if (progress && !progress(done, pageCount)) {
                 painter.end();
@@ -47,19 +48,24 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
     return true;
 }
 
+bool writeReportPdf(QIODevice& device, const ReportContent& content,
+                    const ReportProgress& progress)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(kReferenceDotsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer.setTitle(QStringLiteral("Impression"));
+    writer.setCreator(QStringLiteral("Cercles"));
+    const ReportLayout layout = layOutReport(content, FontMeasure(writer.resolution()));
+    return paintReport(writer, content, layout, 0, SIZE_MAX, 1, progress);
+}
+
 std::string reportPdfBytes(const ReportContent& content)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kReferenceDotsPerInch);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("Impression"));
-        writer.setCreator(QStringLiteral("Cercles"));
-        paintReport(writer, content, layOutReport(content, FontMeasure(writer.resolution())));
-    }
+    writeReportPdf(buffer, content);
     return buffer.data().toStdString();
 }
 

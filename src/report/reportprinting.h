@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace cercles::report {
@@ -14,13 +15,19 @@ namespace cercles::report {
 // Paints pages first..last (0-based, inclusive, clamped to the pages there are) of a laid-out
 // report, `copies` times, one after the other. The device's page must be A4 portrait with its
 // origin at the paper's corner. Printing the preview's own layout keeps the page numbers the
-// user chose from the preview. Returns false when `progress` stopped it.
+// user chose from the preview. Returns false when `progress` stopped it; `progress` is told
+// after each page. It may run on a worker thread, with its own copies of the content and the
+// layout, on a device that thread alone uses (no QPixmap is involved).
 bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
                  const ReportLayout& layout, std::size_t firstPage = 0,
                  std::size_t lastPage = SIZE_MAX, int copies = 1,
                  const ReportProgress& progress = {});
 
-// The report as a PDF document: A4 portrait, the same pages as the preview, text kept as text.
+// The report as a PDF document: A4 portrait, the same pages as the preview, text kept as text
+// (the font embedded). It is written to `device` as the pages are drawn; returns false when
+// `progress` stopped it, the document then being incomplete.
+bool writeReportPdf(QIODevice& device, const ReportContent& content,
+                    const ReportProgress& progress = {});
 std::string reportPdfBytes(const ReportContent& content);
 
 } // namespace cercles::report

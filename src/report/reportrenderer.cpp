@@ -12,15 +12,21 @@ namespace cercles::report {
 
 namespace {
 
-QString qtText(std::string_view utf8)
+// The font is sized for the scale asked for, whatever resolution the device reports.
+QFont pageFont(const QPainter& painter, double dotsPerMm)
 {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QFont font = reportFont();
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    font.setPointSizeF(kFontPointSize * dotsPerMm * 25.4 / deviceDpi);
+    return font;
 }
 
-} // namespace
-
-void renderPage(QPainter& painter, const ReportContent& content, const ReportLayout& layout,
-                std::size_t pageIndex, double dotsPerMm, bool fillPaper)
+// Sets the painter up for the page and hands every text with its baseline's left end to
+// `draw`.
+template <typename DrawText>
+void drawPage(QPainter& painter, const ReportContent& content, const ReportLayout& layout,
+              std::size_t pageIndex, double dotsPerMm, bool fillPaper, const QFont& font,
+              double ascent, DrawText draw)
 {
     if (pageIndex >= layout.pages.size())
         return;
@@ -30,32 +36,70 @@ void renderPage(QPainter& painter, const ReportContent& content, const ReportLay
     if (fillPaper)
         painter.fillRect(QRectF(0, 0, kPaperWidthMm * dotsPerMm, kPaperHeightMm * dotsPerMm),
                          Qt::white);
-
-    // The font is sized for the scale asked for, whatever resolution the device reports.
-    QFont font = reportFont();
-    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    font.setPointSizeF(kFontPointSize * dotsPerMm * 25.4 / deviceDpi);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
 
-    const auto draw = [&](double leftMm, double topMm, std::string_view text) {
+    const auto at = [&](double leftMm, double topMm, std::string_view text) {
         if (!text.empty())
-            painter.drawText(QPointF(leftMm * dotsPerMm, topMm * dotsPerMm + ascent),
-                             qtText(text));
+            draw(QPointF(leftMm * dotsPerMm, topMm * dotsPerMm + ascent), text);
     };
-
     const double labelTop = page.headerTopMm + (layout.labelTopMm - kContentTopMm);
     for (std::size_t i = 0; i < content.labels.size(); ++i)
-        draw(layout.labelLeftMm[i], labelTop, content.labels[i]);
+        at(layout.labelLeftMm[i], labelTop, content.labels[i]);
 
     for (const TableSlice& slice : page.slices) {
         const LineStore& lines = content.table(slice.table);
         for (std::size_t i = 0; i < slice.lineCount; ++i)
-            draw(layout.memoLeftMm, layout.lineTopMm(slice, i), lines.line(slice.firstLine + i));
+            at(layout.memoLeftMm, layout.lineTopMm(slice, i), lines.line(slice.firstLine + i));
     }
     painter.restore();
+}
+
+double ascentOn(QPainter& painter, const QFont& font)
+{
+    painter.save();
+    painter.setFont(font);
+    const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+    painter.restore();
+    return ascent;
+}
+
+QFont resolvedOn(QPainter& painter, const QFont& font)
+{
+    painter.save();
+    painter.setFont(font);
+    const QFont resolved = painter.font();
+    painter.restore();
+    return resolved;
+}
+
+} // namespace
+
+void renderPage(QPainter& painter, const ReportContent& content, const ReportLayout& layout,
+                std::size_t pageIndex, double dotsPerMm, bool fillPaper)
+{
+    const QFont font = pageFont(painter, dotsPerMm);
+    drawPage(painter, content, layout, pageIndex, dotsPerMm, fillPaper, font,
+             ascentOn(painter, font), [&](QPointF baseline, std::string_view text) {
+                 painter.drawText(baseline, QString::fromUtf8(
+                                                text.data(), static_cast<qsizetype>(text.size())));
+             });
+}
+
+PageRenderer::PageRenderer(QPainter& painter, double dotsPerMm)
+    : painter_(painter), dotsPerMm_(dotsPerMm), font_(pageFont(painter, dotsPerMm)),
+      ascent_(ascentOn(painter, font_)), shaper_(resolvedOn(painter, font_), painter.device())
+{
+}
+
+void PageRenderer::render(const ReportContent& content, const ReportLayout& layout,
+                          std::size_t pageIndex, bool fillPaper)
+{
+    drawPage(painter_, content, layout, pageIndex, dotsPerMm_, fillPaper, font_, ascent_,
+             [&](QPointF baseline, std::string_view text) {
+                 shaper_.drawLine(painter_, baseline, text);
+             });
 }
 
 } // namespace cercles::report
