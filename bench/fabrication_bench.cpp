@@ -1,9 +1,9 @@
-#include "fabrication/dxfwriter.h"
-#include "fabrication/fabrication.h"
-#include "fabrication/holecsv.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/fabrication.h"
+#include "fabrication/holecsv.h"
 #include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
 

@@ -37,12 +37,28 @@ std::string systemDecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-// Writes the whole text to standard output and closes it, so that a full disk or a closed
-// descriptor is seen; what went wrong, if anything.
-std::optional<std::string> writeStandardOutput(std::string_view text)
+// Writes the tables and the count to standard output, each line followed by a line feed and
+// an empty line between them, then closes it, so that a full disk or a closed descriptor is
+// seen; what went wrong, if anything.
+std::optional<std::string> writeStandardOutput(const LineStore& rings,
+                                               const LineStore& coordinates,
+                                               const std::optional<std::string>& count)
 {
     errno = 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const auto put = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
+    for (const LineStore* table : {&rings, &coordinates}) {
+        if (table == &coordinates)
+            put("\n");
+        for (std::size_t i = 0; i < table->size(); ++i) {
+            put(table->line(i));
+            put("\n");
+        }
+    }
+    if (count) {
+        put("\n");
+        put(*count);
+        put("\n");
+    }
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const int flushError = errno;
     const bool closed = std::fclose(stdout) == 0;
@@ -137,17 +153,8 @@ int run(const cli::Options& options)
         options.fabrication, holes.model(), imageCanvas ? &image : nullptr);
 
     std::optional<std::string> outputProblem;
-    if (toStandardOutput) {
-        std::string text = rings.joined();
-        text += '\n';
-        text += coordinates.joined();
-        if (count.text) {
-            text += '\n';
-            text += *count.text;
-            text += '\n';
-        }
-        outputProblem = writeStandardOutput(text);
-    }
+    if (toStandardOutput)
+        outputProblem = writeStandardOutput(rings, coordinates, count.text);
 
     if (failure || exportProblem || outputProblem) {
         if (failure)
