@@ -81,12 +81,14 @@ int run(const cli::Options& options)
     // calls go only to the trace and the image, the holes are collected only for an export.
     LineStore rings;
     LineStore coordinates;
+    const std::vector<cli::OutputFile> outputs = options.outputFiles();
     std::optional<cli::TableFileSink> ringsFile;
     std::optional<cli::TableFileSink> coordinatesFile;
     if (!options.ringsFile.empty())
-        ringsFile.emplace(options.ringsFile);
+        ringsFile.emplace(options.ringsFile, cli::sharesAStream(outputs, "--anneaux"));
     if (!options.coordinatesFile.empty())
-        coordinatesFile.emplace(options.coordinatesFile);
+        coordinatesFile.emplace(options.coordinatesFile,
+                                cli::sharesAStream(outputs, "--coordonnees"));
     const bool keepTables = toStandardOutput || !options.reportFile.empty();
     const auto tableTargets = [&](LineStore& memory, std::optional<cli::TableFileSink>& file) {
         std::vector<TextTable*> targets;
@@ -101,7 +103,7 @@ int run(const cli::Options& options)
 
     std::optional<cli::TraceFileCanvas> trace;
     if (!options.traceFile.empty())
-        trace.emplace(options.traceFile);
+        trace.emplace(options.traceFile, cli::sharesAStream(outputs, "--trace"));
     QImage image;
     std::optional<ImageCanvas> imageCanvas;
     if (!options.fabrication.image.empty()) {

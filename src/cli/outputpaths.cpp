@@ -63,4 +63,27 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
     return std::nullopt;
 }
 
+bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option)
+{
+    // The end of every link, descriptors included: a pipe or a file behind standard output
+    // is the same object whichever name reaches it.
+    const auto identity = [](const std::string& path, struct stat& status) {
+        return ::stat(path.c_str(), &status) == 0;
+    };
+    for (const OutputFile& output : outputs) {
+        if (output.first != option || !resolve(output.second).stream)
+            continue;
+        struct stat mine {};
+        if (!identity(output.second, mine))
+            return false;
+        for (const OutputFile& other : outputs) {
+            struct stat theirs {};
+            if (other.first != option && identity(other.second, theirs) &&
+                theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace cercles::cli

@@ -17,4 +17,7 @@ using OutputFile = std::pair<std::string_view, std::string>;
 // output after the other and may be named several times.
 std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& outputs);
 
+// Whether the output `option` names a stream that another of the outputs names too.
+bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option);
+
 } // namespace cercles::cli

@@ -67,19 +67,26 @@ protected:
     fs::path folder;
 };
 
+// Outputs sharing one stream come one whole after the other, in their fixed order, even
+// when a table is far larger than the writer's buffer.
 TEST_F(HostileOutput, ALinkToADescriptorIsWrittenThroughInOrder)
 {
-    const std::string rings = savedTable("--anneaux", {"40", "12", "1"});
-    const std::string coordinates = savedTable("--coordonnees", {"40", "12", "1"});
-    ASSERT_FALSE(rings.empty());
     fs::create_symlink("/proc/self/fd/1", folder / "out");
-    const int redirected = ::open(path("f.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(redirected, 0);
-    EXPECT_EQ(run({"--anneaux", "out", "--coordonnees", "out", "40", "12", "1"}, redirected), 0)
-        << errors();
-    ::close(redirected);
-    EXPECT_TRUE(fs::is_symlink(folder / "out"));
-    EXPECT_EQ(readFile(folder / "f.txt"), rings + coordinates);
+    for (const std::vector<std::string>& lengths :
+         {std::vector<std::string>{"40", "12", "1"}, std::vector<std::string>{"800", "2", "0"}}) {
+        SCOPED_TRACE(lengths[0]);
+        const std::string rings = savedTable("--anneaux", lengths);
+        const std::string coordinates = savedTable("--coordonnees", lengths);
+        ASSERT_FALSE(rings.empty());
+        const int redirected = ::open(path("f.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(redirected, 0);
+        std::vector<std::string> arguments = {"--coordonnees", "out", "--anneaux", "out"};
+        arguments.insert(arguments.end(), lengths.begin(), lengths.end());
+        EXPECT_EQ(run(arguments, redirected), 0) << errors();
+        ::close(redirected);
+        EXPECT_TRUE(fs::is_symlink(folder / "out"));
+        EXPECT_TRUE(readFile(folder / "f.txt") == rings + coordinates);
+    }
 }
 
 // ">>" and "{ echo header; cercles-cli ...; echo footer; } >": the shell's descriptor, at
