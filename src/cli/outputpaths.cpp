@@ -49,11 +49,15 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const Resolved& a = resolved[i];
             const Resolved& b = resolved[j];
-            if (a.stream || b.stream)
+            if (a.stream && b.stream)
                 continue;
-            const bool same = outputs[i].second == outputs[j].second || a.path == b.path ||
-                              (a.exists && b.exists && a.device == b.device &&
-                               a.inode == b.inode);
+            const bool sameObject =
+                a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+            // A file replaced by one output while another writes to it through a descriptor
+            // (standard output redirected to it) would lose the latter's bytes.
+            const bool same = sameObject || (!a.stream && !b.stream &&
+                                             (outputs[i].second == outputs[j].second ||
+                                              a.path == b.path));
             if (same)
                 return "les options " + std::string(outputs[i].first) + " et " +
                        std::string(outputs[j].first) + " désignent le même fichier : " +

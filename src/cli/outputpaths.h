@@ -13,7 +13,8 @@ using OutputFile = std::pair<std::string_view, std::string>;
 
 // Why two of the outputs cannot both be written, if they cannot: the same path given twice,
 // or two paths to the same file (through links, or by device and inode), would leave only the
-// last one written. Streams (standard output, a descriptor, a device or a pipe) take each
+// last one written; so would a file that one output replaces while another writes to it
+// through a descriptor. Streams (standard output, a descriptor, a device or a pipe) take each
 // output after the other and may be named several times.
 std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& outputs);
 

@@ -225,6 +225,7 @@ TEST_F(HostileOutput, UnusableValuesAreBadUsage)
         {{"--anneaux", "a", "--csv", "hard"}, "--csv"},
         {{"--trace", "soft", "--image", "a"}, "--image"},
         {{"--anneaux", "dangling", "--coordonnees", "absent"}, "--coordonnees"},
+        {{"--anneaux", "/proc/self/fd/1", "--csv", "a"}, "--csv"}, // standard output is "a"
         {{"--rapport", "out.xyz"}, "--rapport"},
         {{"--separateur", ""}, "--separateur"},
         {{"--separateur", "\x80\x80"}, "--separateur"},
@@ -243,13 +244,14 @@ TEST_F(HostileOutput, UnusableValuesAreBadUsage)
         {{"--separateur", "\x7F"}, "--separateur"},
         {{"--separateur", "\u0085"}, "--separateur"},
     };
-    const int null = ::open("/dev/null", O_WRONLY);
+    // Standard output goes to "a", appending, so that nothing is lost if it is written.
+    const int output = ::open(path("a").c_str(), O_WRONLY | O_APPEND);
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;
         for (const char* length : {"200", "12", "1"})
             arguments.push_back(length);
         const std::string shown = ::testing::PrintToString(c.arguments);
-        EXPECT_EQ(run(arguments, null), 2) << shown;
+        EXPECT_EQ(run(arguments, output), 2) << shown;
         const std::string message = errors();
         EXPECT_TRUE(message.starts_with("cercles-cli : ")) << shown << message;
         EXPECT_NE(message.find(c.named), std::string::npos) << shown << message;
@@ -258,7 +260,7 @@ TEST_F(HostileOutput, UnusableValuesAreBadUsage)
             << shown;
         EXPECT_EQ(readFile(folder / "a"), "a") << shown;
     }
-    ::close(null);
+    ::close(output);
 }
 
 TEST_F(HostileOutput, SeparatorsThatCannotBeMisreadAreTaken)
