@@ -52,7 +52,7 @@ private:
 // Every call to each of the canvases, in order.
 class CanvasTee final : public Canvas {
 public:
-    explicit CanvasTee(std::vector<Canvas*> canvases) : canvases_(std::move(canvases)) {}
+    void add(Canvas& canvas) { canvases_.push_back(&canvas); }
 
     void repaint() override
     {

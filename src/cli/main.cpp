@@ -1,17 +1,14 @@
-#include "canvassinks.h"
 #include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
-#include "tablesinks.h"
+#include "runsinks.h"
 
-#include "drawing/imagecanvas.h"
 #include "engine/error.h"
 #include "engine/linestore.h"
 #include "fabrication/fabrication.h"
 #include "fileio/atomicfile.h"
 #include "report/reportoutput.h"
 
-#include <QImage>
 #include <QLocale>
 
 #include <cerrno>
@@ -76,55 +73,16 @@ int run(const cli::Options& options)
         !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
         !options.fabrication.csv.empty();
 
-    // Each output is made only when asked for: the tables stream into their files as the run
-    // makes them and are kept in memory only for standard output and the report, the canvas
-    // calls go only to the trace and the image, the holes are collected only for an export.
-    LineStore rings;
-    LineStore coordinates;
-    const std::vector<cli::OutputFile> outputs = options.outputFiles();
-    std::optional<cli::TableFileSink> ringsFile;
-    std::optional<cli::TableFileSink> coordinatesFile;
-    if (!options.ringsFile.empty())
-        ringsFile.emplace(options.ringsFile, cli::sharesAStream(outputs, "--anneaux"));
-    if (!options.coordinatesFile.empty())
-        coordinatesFile.emplace(options.coordinatesFile,
-                                cli::sharesAStream(outputs, "--coordonnees"));
-    const bool keepTables = toStandardOutput || !options.reportFile.empty();
-    const auto tableTargets = [&](LineStore& memory, std::optional<cli::TableFileSink>& file) {
-        std::vector<TextTable*> targets;
-        if (keepTables)
-            targets.push_back(&memory);
-        if (file)
-            targets.push_back(&*file);
-        return targets;
-    };
-    cli::TableTee ringsSink(tableTargets(rings, ringsFile));
-    cli::TableTee coordinatesSink(tableTargets(coordinates, coordinatesFile));
-
-    std::optional<cli::TraceFileCanvas> trace;
-    if (!options.traceFile.empty())
-        trace.emplace(options.traceFile, cli::sharesAStream(outputs, "--trace"));
-    QImage image;
-    std::optional<ImageCanvas> imageCanvas;
-    if (!options.fabrication.image.empty()) {
-        image = QImage(500, 500, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        imageCanvas.emplace(image);
-    }
-    std::vector<Canvas*> canvases;
-    if (trace)
-        canvases.push_back(&*trace);
-    if (imageCanvas)
-        canvases.push_back(&*imageCanvas);
-    cli::CanvasTee canvas(std::move(canvases));
-
+    // Each output is made only when asked for; the holes are collected only for an export.
+    cli::RunSinks sinks(options);
     CaptionHolder count;
     cli::LastParameters parameters;
     FabricationCollector holes;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
-    const LayoutTargets targets{canvas, ringsSink, coordinatesSink, count, parameters};
+    const LayoutTargets targets{sinks.canvas(), sinks.rings(), sinks.coordinates(), count,
+                                parameters};
     std::optional<std::string> failure;
     try {
         if (exportsHoles)
@@ -137,26 +95,22 @@ int run(const cli::Options& options)
 
     // What the run produced up to an error is written all the same.
     try {
-        if (ringsFile)
-            ringsFile->commit();
-        if (coordinatesFile)
-            coordinatesFile->commit();
-        if (trace)
-            trace->commit();
+        sinks.commitFiles();
         if (!options.reportFile.empty())
-            cli::writeRunReport(options.reportFile, parameters.value, separator, rings,
-                                coordinates);
+            cli::writeRunReport(options.reportFile, parameters.value, separator,
+                                sinks.keptRings(), sinks.keptCoordinates());
     } catch (const Error& error) {
         if (!failure)
             failure = error.what();
     }
 
-    const std::optional<std::string> exportProblem = cli::writeFabricationFiles(
-        options.fabrication, holes.model(), imageCanvas ? &image : nullptr);
+    const std::optional<std::string> exportProblem =
+        cli::writeFabricationFiles(options.fabrication, holes.model(), sinks.image());
 
     std::optional<std::string> outputProblem;
     if (toStandardOutput)
-        outputProblem = writeStandardOutput(rings, coordinates, count.text);
+        outputProblem =
+            writeStandardOutput(sinks.keptRings(), sinks.keptCoordinates(), count.text);
 
     if (failure || exportProblem || outputProblem) {
         if (failure)
