@@ -1,14 +1,20 @@
-#include "fabrication/dxfwriter.h"
-#include "fabrication/fabrication.h"
-#include "fabrication/holecsv.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
+#include "fabrication/dxfwriter.h"
+#include "fabrication/fabrication.h"
+#include "fabrication/holecsv.h"
 #include "fabrication/svgwriter.h"
+#include "fileio/atomicfile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +63,84 @@ void exportBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// A honeycomb a thousand pitches wide, for the files written to disk.
+const FabricationModel& largeHoneycombModel()
+{
+    static const FabricationModel model = [] {
+        NoCanvas canvas;
+        LineStore rings;
+        LineStore coordinates;
+        NoLabel label;
+        NoParameters parameters;
+        FabricationCollector collector;
+        runLayoutCollecting(Arrangement::Honeycomb, {"1000", "1", "0", ","},
+                            {canvas, rings, coordinates, label, parameters}, collector);
+        return collector.model();
+    }();
+    return model;
+}
+
+std::string scratchFile()
+{
+    return (std::filesystem::temp_directory_path() /
+            ("cercles-fabrication-bench-" + std::to_string(::getpid()) + ".dxf"))
+        .string();
+}
+
+// The floor: the DXF's bytes, made beforehand, written with stdio.
+void BM_DxfFilePlainWrite(benchmark::State& state)
+{
+    const std::string bytes = dxfBytes(largeHoneycombModel(), LengthUnit::Millimetre);
+    const std::string path = scratchFile();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    std::filesystem::remove(path);
+    state.counters["held_bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// The DXF made whole in memory, then saved.
+void BM_DxfFileWholeThenSaved(benchmark::State& state)
+{
+    const FabricationModel& model = largeHoneycombModel();
+    const std::string path = scratchFile();
+    std::size_t held = 0;
+    for (auto _ : state) {
+        const std::string bytes = dxfBytes(model, LengthUnit::Millimetre);
+        held = bytes.size();
+        writeFileReplacing(path, bytes);
+    }
+    std::filesystem::remove(path);
+    state.counters["held_bytes"] = static_cast<double>(held);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * held));
+}
+
+// The DXF streamed into the file as it is made, as cercles-cli writes it.
+void BM_DxfFileStreamed(benchmark::State& state)
+{
+    const FabricationModel& model = largeHoneycombModel();
+    const std::string path = scratchFile();
+    std::size_t held = 0;
+    std::size_t total = 0;
+    for (auto _ : state) {
+        AtomicFile file(path);
+        total = 0;
+        writeDxf(model, LengthUnit::Millimetre, [&](std::string_view piece) {
+            held = std::max(held, piece.size());
+            total += piece.size();
+            file.write(piece);
+        });
+        file.commit();
+    }
+    std::filesystem::remove(path);
+    state.counters["holes"] = static_cast<double>(model.holes.size());
+    state.counters["held_bytes"] = static_cast<double>(held);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));
+}
+
 void BM_CollectLargestSpinnerLayout(benchmark::State& state)
 {
     for (auto _ : state)
@@ -67,5 +151,8 @@ BENCHMARK(BM_CollectLargestSpinnerLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBytes<dxfBytes>)->Name("BM_DxfLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBytes<svgBytes>)->Name("BM_SvgLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBytes<holeCsvBytes>)->Name("BM_CsvLargestSpinnerLayout")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfFilePlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfFileWholeThenSaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfFileStreamed)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/canvas.h"
-#include "fabrication/fabrication.h"
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
+#include "fabrication/fabrication.h"
 
 #include <QColor>
 #include <QWidget>

@@ -20,10 +20,11 @@ public:
     void lineTo(std::int32_t, std::int32_t) override {}
 };
 
-// The trace file: one line per call, written as the run draws.
+// The trace file: one line per call, written as the run draws (or held until commit(), see
+// DeferredFile).
 class TraceFileCanvas final : public Canvas {
 public:
-    explicit TraceFileCanvas(const std::string& path) : file_(path) {}
+    TraceFileCanvas(const std::string& path, bool held) : file_(path, held) {}
 
     void repaint() override { trace(CanvasCall::repaint()); }
     void setBrushColour(Colour colour) override { trace(CanvasCall::brush(colour)); }
@@ -51,7 +52,7 @@ private:
 // Every call to each of the canvases, in order.
 class CanvasTee final : public Canvas {
 public:
-    explicit CanvasTee(std::vector<Canvas*> canvases) : canvases_(std::move(canvases)) {}
+    void add(Canvas& canvas) { canvases_.push_back(&canvas); }
 
     void repaint() override
     {

@@ -4,7 +4,7 @@
 
 namespace cercles::cli {
 
-DeferredFile::DeferredFile(const std::string& path) : path_(path)
+DeferredFile::DeferredFile(const std::string& path, bool held) : path_(path), holding_(held)
 {
     open();
 }
@@ -22,6 +22,11 @@ void DeferredFile::write(std::string_view bytes)
 {
     if (!file_)
         return;
+    if (holding_) {
+        held_ += bytes;
+        written_ = true;
+        return;
+    }
     try {
         file_->write(bytes);
         written_ = true;
@@ -36,6 +41,7 @@ void DeferredFile::restart()
     if (!written_ || !file_)
         return;
     file_.reset();
+    held_.clear();
     written_ = false;
     open();
 }
@@ -44,8 +50,11 @@ void DeferredFile::commit()
 {
     if (problem_)
         throw Error(*problem_);
-    if (file_)
-        file_->commit();
+    if (!file_)
+        return;
+    file_->write(held_);
+    held_.clear();
+    file_->commit();
 }
 
 } // namespace cercles::cli

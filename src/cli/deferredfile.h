@@ -11,10 +11,11 @@ namespace cercles::cli {
 
 // An output file streamed while the run goes on, whose failure waits for commit(): the run
 // is never cut short by an output, and the outputs fail in the order they are committed, as
-// when each was written whole after the run.
+// when each was written whole after the run. A file `held` keeps its bytes until commit():
+// a stream that other outputs write to too gets them one whole output after the other.
 class DeferredFile {
 public:
-    explicit DeferredFile(const std::string& path);
+    explicit DeferredFile(const std::string& path, bool held = false);
 
     void write(std::string_view bytes);
     // Starts the file again, empty.
@@ -28,6 +29,8 @@ private:
     std::string path_;
     std::unique_ptr<AtomicFile> file_;
     std::optional<std::string> problem_;
+    std::string held_;
+    bool holding_ = false;
     bool written_ = false;
 };
 

@@ -2,12 +2,6 @@
 
 namespace cercles::cli {
 
-bool isFabricationOption(std::string_view name)
-{
-    return name == "--dxf" || name == "--svg" || name == "--csv" || name == "--image" ||
-           name == "--unite";
-}
-
 bool setFabricationOption(FabricationFiles& files, std::string_view name,
                           const std::string& value, std::string& problem)
 {

@@ -18,10 +18,8 @@ struct FabricationFiles {
     bool any() const { return !dxf.empty() || !svg.empty() || !csv.empty() || !image.empty(); }
 };
 
-// Whether `name` is one of the options above, all of which take a value.
-bool isFabricationOption(std::string_view name);
-
-// Applies one of them; false, with the reason in `problem`, when the value does not fit.
+// Applies one of the options above (--dxf, --svg, --csv, --image, --unite); false, with the
+// reason in `problem`, when the value does not fit.
 bool setFabricationOption(FabricationFiles& files, std::string_view name,
                           const std::string& value, std::string& problem);
 

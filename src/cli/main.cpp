@@ -1,11 +1,9 @@
-#include "canvassinks.h"
 #include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
-#include "tablesinks.h"
+#include "runsinks.h"
 #include "templateoutput.h"
 
-#include "drawing/imagecanvas.h"
 #include "engine/error.h"
 #include "engine/linestore.h"
 #include "fabrication/fabrication.h"
@@ -13,7 +11,6 @@
 #include "report/reportoutput.h"
 #include "version.h"
 
-#include <QImage>
 #include <QLocale>
 
 #include <cerrno>
@@ -39,12 +36,28 @@ std::string systemDecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-// Writes the whole text to standard output and closes it, so that a full disk or a closed
-// descriptor is seen; what went wrong, if anything.
-std::optional<std::string> writeStandardOutput(std::string_view text)
+// Writes the tables and the count to standard output, each line followed by a line feed and
+// an empty line between them, then closes it, so that a full disk or a closed descriptor is
+// seen; what went wrong, if anything.
+std::optional<std::string> writeStandardOutput(const LineStore& rings,
+                                               const LineStore& coordinates,
+                                               const std::optional<std::string>& count)
 {
     errno = 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const auto put = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
+    for (const LineStore* table : {&rings, &coordinates}) {
+        if (table == &coordinates)
+            put("\n");
+        for (std::size_t i = 0; i < table->size(); ++i) {
+            put(table->line(i));
+            put("\n");
+        }
+    }
+    if (count) {
+        put("\n");
+        put(*count);
+        put("\n");
+    }
     const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
     const int flushError = errno;
     const bool closed = std::fclose(stdout) == 0;
@@ -62,53 +75,16 @@ int run(const cli::Options& options)
         !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
         !options.fabrication.csv.empty() || !options.drillingTemplate.path.empty();
 
-    // Each output is made only when asked for: the tables stream into their files as the run
-    // makes them and are kept in memory only for standard output and the report, the canvas
-    // calls go only to the trace and the image, the holes are collected only for an export.
-    LineStore rings;
-    LineStore coordinates;
-    std::optional<cli::TableFileSink> ringsFile;
-    std::optional<cli::TableFileSink> coordinatesFile;
-    if (!options.ringsFile.empty())
-        ringsFile.emplace(options.ringsFile);
-    if (!options.coordinatesFile.empty())
-        coordinatesFile.emplace(options.coordinatesFile);
-    const bool keepTables = toStandardOutput || !options.reportFile.empty();
-    const auto tableTargets = [&](LineStore& memory, std::optional<cli::TableFileSink>& file) {
-        std::vector<TextTable*> targets;
-        if (keepTables)
-            targets.push_back(&memory);
-        if (file)
-            targets.push_back(&*file);
-        return targets;
-    };
-    cli::TableTee ringsSink(tableTargets(rings, ringsFile));
-    cli::TableTee coordinatesSink(tableTargets(coordinates, coordinatesFile));
-
-    std::optional<cli::TraceFileCanvas> trace;
-    if (!options.traceFile.empty())
-        trace.emplace(options.traceFile);
-    QImage image;
-    std::optional<ImageCanvas> imageCanvas;
-    if (!options.fabrication.image.empty()) {
-        image = QImage(500, 500, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        imageCanvas.emplace(image);
-    }
-    std::vector<Canvas*> canvases;
-    if (trace)
-        canvases.push_back(&*trace);
-    if (imageCanvas)
-        canvases.push_back(&*imageCanvas);
-    cli::CanvasTee canvas(std::move(canvases));
-
+    // Each output is made only when asked for; the holes are collected only for an export.
+    cli::RunSinks sinks(options);
     CaptionHolder count;
     cli::LastParameters parameters;
     FabricationCollector holes;
 
     const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
                             options.holeColour};
-    const LayoutTargets targets{canvas, ringsSink, coordinatesSink, count, parameters};
+    const LayoutTargets targets{sinks.canvas(), sinks.rings(), sinks.coordinates(), count,
+                                parameters};
     std::optional<std::string> failure;
     try {
         if (exportsHoles)
@@ -121,37 +97,24 @@ int run(const cli::Options& options)
 
     // What the run produced up to an error is written all the same.
     try {
-        if (ringsFile)
-            ringsFile->commit();
-        if (coordinatesFile)
-            coordinatesFile->commit();
-        if (trace)
-            trace->commit();
+        sinks.commitFiles();
         if (!options.reportFile.empty())
-            cli::writeRunReport(options.reportFile, parameters.value, separator, rings,
-                                coordinates);
+            cli::writeRunReport(options.reportFile, parameters.value, separator,
+                                sinks.keptRings(), sinks.keptCoordinates());
     } catch (const Error& error) {
         if (!failure)
             failure = error.what();
     }
 
-    const std::optional<std::string> exportProblem = cli::writeFabricationFiles(
-        options.fabrication, holes.model(), imageCanvas ? &image : nullptr);
+    const std::optional<std::string> exportProblem =
+        cli::writeFabricationFiles(options.fabrication, holes.model(), sinks.image());
     const std::optional<std::string> templateProblem = cli::writeTemplateFile(
         options.drillingTemplate, holes.model(), options.fabrication.unit);
 
     std::optional<std::string> outputProblem;
-    if (toStandardOutput) {
-        std::string text = rings.joined();
-        text += '\n';
-        text += coordinates.joined();
-        if (count.text) {
-            text += '\n';
-            text += *count.text;
-            text += '\n';
-        }
-        outputProblem = writeStandardOutput(text);
-    }
+    if (toStandardOutput)
+        outputProblem =
+            writeStandardOutput(sinks.keptRings(), sinks.keptCoordinates(), count.text);
 
     if (failure || exportProblem || templateProblem || outputProblem) {
         if (failure)

@@ -87,7 +87,7 @@ std::optional<Colour> parseColour(std::string_view text)
 using ApplyOption = bool (*)(Options& options, std::string_view name, const std::string& value,
                              std::string& problem);
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     ApplyOption apply;
 };
@@ -154,25 +154,25 @@ bool applyTemplate(Options& options, std::string_view name, const std::string& v
 
 // Every option, each taking a value.
 constexpr std::array kOptions = {
-    OptionSpec{"--forme", applyForm},
-    OptionSpec{"--separateur", applySeparator},
-    OptionSpec{"--couleur", applyColour},
-    OptionSpec{"--anneaux", applyFile<&Options::ringsFile>},
-    OptionSpec{"--coordonnees", applyFile<&Options::coordinatesFile>},
-    OptionSpec{"--trace", applyFile<&Options::traceFile>},
-    OptionSpec{"--rapport", applyFile<&Options::reportFile>},
-    OptionSpec{"--dxf", applyFabrication},
-    OptionSpec{"--svg", applyFabrication},
-    OptionSpec{"--csv", applyFabrication},
-    OptionSpec{"--image", applyFabrication},
-    OptionSpec{"--unite", applyFabrication},
-    OptionSpec{"--gabarit", applyTemplate},
-    OptionSpec{"--papier", applyTemplate},
+    OptionEntry{"--forme", applyForm},
+    OptionEntry{"--separateur", applySeparator},
+    OptionEntry{"--couleur", applyColour},
+    OptionEntry{"--anneaux", applyFile<&Options::ringsFile>},
+    OptionEntry{"--coordonnees", applyFile<&Options::coordinatesFile>},
+    OptionEntry{"--trace", applyFile<&Options::traceFile>},
+    OptionEntry{"--rapport", applyFile<&Options::reportFile>},
+    OptionEntry{"--dxf", applyFabrication},
+    OptionEntry{"--svg", applyFabrication},
+    OptionEntry{"--csv", applyFabrication},
+    OptionEntry{"--image", applyFabrication},
+    OptionEntry{"--unite", applyFabrication},
+    OptionEntry{"--gabarit", applyTemplate},
+    OptionEntry{"--papier", applyTemplate},
 };
 
-const OptionSpec* findOption(std::string_view name)
+const OptionEntry* findOption(std::string_view name)
 {
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionEntry& option : kOptions) {
         if (option.name == name)
             return &option;
     }
@@ -213,7 +213,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        const OptionSpec* option = findOption(name);
+        const OptionEntry* option = findOption(name);
         if (!option) {
             problem = "option inconnue : " + name;
             return std::nullopt;

@@ -49,11 +49,15 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const Resolved& a = resolved[i];
             const Resolved& b = resolved[j];
-            if (a.stream || b.stream)
+            if (a.stream && b.stream)
                 continue;
-            const bool same = outputs[i].second == outputs[j].second || a.path == b.path ||
-                              (a.exists && b.exists && a.device == b.device &&
-                               a.inode == b.inode);
+            const bool sameObject =
+                a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+            // A file replaced by one output while another writes to it through a descriptor
+            // (standard output redirected to it) would lose the latter's bytes.
+            const bool same = sameObject || (!a.stream && !b.stream &&
+                                             (outputs[i].second == outputs[j].second ||
+                                              a.path == b.path));
             if (same)
                 return "les options " + std::string(outputs[i].first) + " et " +
                        std::string(outputs[j].first) + " désignent le même fichier : " +
@@ -61,6 +65,29 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
         }
     }
     return std::nullopt;
+}
+
+bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option)
+{
+    // The end of every link, descriptors included: a pipe or a file behind standard output
+    // is the same object whichever name reaches it.
+    const auto identity = [](const std::string& path, struct stat& status) {
+        return ::stat(path.c_str(), &status) == 0;
+    };
+    for (const OutputFile& output : outputs) {
+        if (output.first != option || !resolve(output.second).stream)
+            continue;
+        struct stat mine {};
+        if (!identity(output.second, mine))
+            return false;
+        for (const OutputFile& other : outputs) {
+            struct stat theirs {};
+            if (other.first != option && identity(other.second, theirs) &&
+                theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace cercles::cli

@@ -13,8 +13,12 @@ using OutputFile = std::pair<std::string_view, std::string>;
 
 // Why two of the outputs cannot both be written, if they cannot: the same path given twice,
 // or two paths to the same file (through links, or by device and inode), would leave only the
-// last one written. Streams (standard output, a descriptor, a device or a pipe) take each
+// last one written; so would a file that one output replaces while another writes to it
+// through a descriptor. Streams (standard output, a descriptor, a device or a pipe) take each
 // output after the other and may be named several times.
 std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& outputs);
+
+// Whether the output `option` names a stream that another of the outputs names too.
+bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option);
 
 } // namespace cercles::cli

@@ -4,7 +4,7 @@
 
 namespace cercles::cli {
 
-TableFileSink::TableFileSink(const std::string& path) : file_(path) {}
+TableFileSink::TableFileSink(const std::string& path, bool held) : file_(path, held) {}
 
 void TableFileSink::clear()
 {

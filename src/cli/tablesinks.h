@@ -11,10 +11,11 @@
 namespace cercles::cli {
 
 // A table saved as the window's "Enregistrer" saves it (Windows-1252, CR LF after every
-// line), each line encoded and written as the run makes it.
+// line), each line encoded and written as the run makes it (or held until commit(), see
+// DeferredFile).
 class TableFileSink final : public TextTable {
 public:
-    explicit TableFileSink(const std::string& path);
+    TableFileSink(const std::string& path, bool held);
 
     void clear() override;
     void appendLine(std::string_view line) override;

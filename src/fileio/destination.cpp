@@ -42,6 +42,18 @@ bool readLink(const std::string& path, std::string& target)
     }
 }
 
+// The name as the kernel finds it, its folder's links followed: "fds/1", where "fds" is a link
+// to /proc/self/fd, is /proc/1234/fd/1.
+std::string comparableName(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(path.has_parent_path() ? path.parent_path() : ".", ec);
+    if (ec)
+        return path.lexically_normal().string();
+    return (folder / path.filename()).string();
+}
+
 } // namespace
 
 int descriptorNamed(std::string_view path)
@@ -66,7 +78,9 @@ bool resolveDestination(const std::string& path, Destination& destination, int& 
 {
     std::filesystem::path current = path;
     for (int links = 0;; ++links) {
-        const int descriptor = descriptorNamed(current.lexically_normal().string());
+        int descriptor = descriptorNamed(current.lexically_normal().string());
+        if (descriptor < 0)
+            descriptor = descriptorNamed(comparableName(current));
         if (descriptor >= 0) {
             destination = {Destination::Kind::Descriptor, current.string(), descriptor, true};
             return true;

@@ -1,7 +1,7 @@
 #include "fabricationrun.h"
 
-#include "fabrication/dxfwriter.h"
 #include "engine/error.h"
+#include "fabrication/dxfwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fabrication/fabrication.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
+#include "fabrication/fabrication.h"
 
 #include <sstream>
 #include <string>

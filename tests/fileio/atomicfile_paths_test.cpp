@@ -120,6 +120,12 @@ TEST_F(AtomicFilePaths, ANamedDescriptorIsWrittenThroughInPlace)
              fs::create_symlink("/proc/self/fd/" + std::to_string(fd), link);
              return link.string();
          }},
+        {"N in a link to the folder /proc/self/fd", O_WRONLY | O_APPEND,
+         [&](int fd) {
+             const fs::path fds = linkFolder / ("fds" + std::to_string(fd));
+             fs::create_symlink("/proc/self/fd", fds);
+             return (fds / std::to_string(fd)).string();
+         }},
         {"a link to a link to /dev/fd/N", O_WRONLY,
          [&](int fd) {
              const fs::path inner = linkFolder / ("inner" + std::to_string(fd));
