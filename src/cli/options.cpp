@@ -10,7 +10,8 @@ const char* const kUsage =
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
-    "                    [--] DEXT DLED EP\n";
+    "                    [--] DEXT DLED EP\n"
+    "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
 namespace {
 
@@ -115,6 +116,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             if (!v)
                 return std::nullopt;
             options.reportFile = *v;
+        } else if (name == "--ouvrir") {
+            const auto v = takeValue();
+            if (!v)
+                return std::nullopt;
+            options.openedReport = *v;
         } else if (isFabricationOption(name)) {
             const auto v = takeValue();
             if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
@@ -123,6 +129,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             problem = "option inconnue : " + name;
             return std::nullopt;
         }
+    }
+    if (!options.openedReport.empty()) {
+        // A conversion: the saved report in, one report out, no layout run.
+        if (options.reportFile.empty() || !positional.empty() || !options.ringsFile.empty() ||
+            !options.coordinatesFile.empty() || !options.traceFile.empty() ||
+            options.fabrication.any()) {
+            problem = "--ouvrir ne prend que --rapport SORTIE, sans valeurs ni autre fichier";
+            return std::nullopt;
+        }
+        return options;
     }
     if (positional.size() != 3) {
         problem = "il faut trois valeurs : DEXT DLED EP";

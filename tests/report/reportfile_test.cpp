@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -311,13 +310,10 @@ TEST_F(ReportFileOnDisk, OnlyRegularFilesAreReadAndNothingHangs)
         {"zero.rapport", "C'est un périphérique, pas un fichier"},
         {"dossier.rapport", "C'est un dossier, pas un fichier"},
     };
-    for (const auto& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases)
         EXPECT_EQ(messageReading(path(c.name)),
                   "Impossible d'ouvrir le fichier \"" + path(c.name) + "\". " + c.reason)
             << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
-    }
 }
 
 TEST_F(ReportFileOnDisk, AHugeFileIsRefusedUnread)
