@@ -222,6 +222,19 @@ TEST_F(Preview, PageFieldGoesToThePageTypedAndFollowsThePage)
     window->lastPage();
     EXPECT_EQ(field->value(), 5);
     EXPECT_EQ(window->pageText(), "Page 5 / 5");
+
+    // Once a number is entered, the page keys turn pages again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(window->currentPage(), 1u);
+    EXPECT_FALSE(field->hasFocus());
+    QTest::keyClick(window, Qt::Key_End);
+    EXPECT_EQ(window->currentPage(), 4u);
 }
 
 TEST_F(Preview, HomeEndAndTheWheelMoveThroughThePages)

@@ -131,11 +131,18 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
     pageField_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     pageField_->setKeyboardTracking(false);
     pageField_->setAlignment(Qt::AlignRight);
+    // Reached by a click only, and left once the number is entered, so that Home, End and the
+    // page keys keep turning pages.
+    pageField_->setFocusPolicy(Qt::ClickFocus);
     connect(pageField_, &QSpinBox::valueChanged, this, [this](int value) {
         if (value >= 1 && static_cast<std::size_t>(value) != page_ + 1)
             guarded([&] { goToPage(static_cast<std::size_t>(value - 1)); });
     });
     bar->addWidget(pageField_);
+    connect(pageField_, &QSpinBox::editingFinished, this, [this] {
+        if (pageField_->hasFocus())
+            scroll_->setFocus();
+    });
     next_ = addAction(bar, QStringLiteral("Page suivante"),
                       QStringLiteral("Aller à la page suivante"), {QKeySequence(Qt::Key_PageDown)},
                       &ReportPreview::nextPage);
@@ -208,6 +215,7 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
     scroll_->setWidget(pageView_);
     scroll_->viewport()->installEventFilter(this);
     setCentralWidget(scroll_);
+    scroll_->setFocus();
     statusBar();
 
     connect(&job_, &BackgroundJob::finished, this, &ReportPreview::jobDone);
