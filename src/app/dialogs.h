@@ -61,9 +61,11 @@ public:
 
     // A file to save to, the dialog asking before it replaces the file as typed; nothing when
     // cancelled.
-    virtual std::optional<FileChoice> askSaveFile(QWidget* parent, const FileQuestion& question) = 0;
+    virtual std::optional<FileChoice> askSaveFile(QWidget* parent,
+                                                  const FileQuestion& question) = 0;
     // An existing file to open; nothing when cancelled.
-    virtual std::optional<FileChoice> askOpenFile(QWidget* parent, const FileQuestion& question) = 0;
+    virtual std::optional<FileChoice> askOpenFile(QWidget* parent,
+                                                  const FileQuestion& question) = 0;
     // A question answered "Oui" (true) or "Non".
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
     // The print dialog for a report of `pageCount` pages: sets up `printer`; false when

@@ -187,7 +187,8 @@ TEST(ReportFile, TextTheWriterNeverWritesIsRefused)
          "nombre de lignes incorrect"},
         {"count with a sign", head + "Espace=1\nanneaux +1\nx\ncoordonnees 0\n",
          "nombre de lignes incorrect"},
-        {"labels counted with a zero", "CERCLES-RAPPORT 1\netiquettes 03\n", "nombre de lignes incorrect"},
+        {"labels counted with a zero", "CERCLES-RAPPORT 1\netiquettes 03\n",
+         "nombre de lignes incorrect"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(messageOf(withChecksum(c.bytes)),

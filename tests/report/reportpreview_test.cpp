@@ -319,7 +319,8 @@ TEST_F(Preview, TitleNamesTheOpenedReport)
     QString error;
     ASSERT_TRUE(window->saveTo(path("plaque.rapport"), report::ReportFormat::Saved, &error));
     ASSERT_TRUE(window->openFrom(path("plaque.rapport"), &error));
-    EXPECT_TRUE(window->windowTitle().startsWith("plaque.rapport")) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().startsWith("plaque.rapport"))
+        << window->windowTitle().toStdString();
     window->setContent(content(3));
     EXPECT_EQ(window->windowTitle(), "Aperçu avant impression");
 }
@@ -374,7 +375,8 @@ TEST_F(Preview, AnsweringNonToReplacingGoesBackToTheFileDialog)
     window->save();
     ASSERT_EQ(waitForJob(), BackgroundJob::Outcome::Completed);
     ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0], "Le fichier « r.txt » existe déjà.\nVoulez-vous le remplacer ?");
+    EXPECT_EQ(dialogs.questions[0],
+              "Le fichier « r.txt » existe déjà.\nVoulez-vous le remplacer ?");
     ASSERT_EQ(dialogs.fileQuestions.size(), 2u);
     EXPECT_EQ(dialogs.fileQuestions[1].name, "r") << "the dialog comes back with the name typed";
     EXPECT_EQ(dialogs.fileQuestions[1].selectedFilter, "Texte (*.txt)");
@@ -415,6 +417,16 @@ TEST_F(Preview, CancelledSaveLeavesTheOldFile)
     EXPECT_FALSE(window->busy());
     ASSERT_EQ(dialogs.progressTitles.size(), 1u);
     EXPECT_EQ(dialogs.progressTitles[0], "Enregistrement du rapport");
+}
+
+TEST_F(Preview, AFailedBackgroundSaveEndsInTheErrorBox)
+{
+    ASSERT_TRUE(window->startSave(path("absent/r.txt"), report::ReportFormat::Text));
+    EXPECT_EQ(waitForJob(), BackgroundJob::Outcome::Failed);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors[0].startsWith("Impossible de créer le fichier"))
+        << dialogs.errors[0].toStdString();
+    EXPECT_FALSE(window->busy());
 }
 
 TEST_F(Preview, ARunningSaveKeepsTheReportItStartedWith)
@@ -513,6 +525,44 @@ TEST(ReportForm, IsTheHiddenImpressionFormAndWaitsForThePreviewToClose)
     form.preview();
     EXPECT_TRUE(sawOpenPreview);
     EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportForm, EachPreviewsDialogsStartWhereTheLastOneLeft)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("cercles-report-form-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "plaques");
+    std::ofstream(dir / "plaques" / "plaque.rapport", std::ios::binary)
+        << report::reportFileBytes(content(3));
+
+    fake::PreviewDialogs dialogs;
+    TF_Qr form;
+    form.setDialogs(dialogs);
+    const auto previewDoing = [&](void (ReportPreview::*action)()) {
+        QTimer::singleShot(0, [&] {
+            ReportPreview* window = form.previewWindow();
+            ASSERT_NE(window, nullptr);
+            (window->*action)();
+            window->close();
+        });
+        form.preview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    dialogs.fileAnswers.push_back(
+        fake::choose(QString::fromStdString((dir / "plaques" / "plaque.rapport").string())));
+    previewDoing(&ReportPreview::open);
+    dialogs.fileAnswers.push_back([] { return std::optional<FileChoice>(); });
+    previewDoing(&ReportPreview::save);
+
+    ASSERT_EQ(dialogs.fileQuestions.size(), 2u);
+    EXPECT_EQ(dialogs.fileQuestions[1].folder, QString::fromStdString((dir / "plaques").string()));
+    EXPECT_EQ(dialogs.fileQuestions[1].name, "plaque.rapport");
+    EXPECT_TRUE(dialogs.errors.empty());
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -580,6 +580,14 @@ void ReportPreview::startJob(BackgroundJob::Work work, const QString& title,
 void ReportPreview::jobDone(BackgroundJob::Outcome outcome, const QString& error)
 {
     printer_.reset();
+    guarded([&] { reportJobOutcome(outcome, error); });
+    emit jobFinished(outcome);
+    if (closeWhenJobEnds_)
+        close();
+}
+
+void ReportPreview::reportJobOutcome(BackgroundJob::Outcome outcome, const QString& error)
+{
     refresh();
     switch (outcome) {
     case BackgroundJob::Outcome::Completed:
@@ -594,9 +602,6 @@ void ReportPreview::jobDone(BackgroundJob::Outcome outcome, const QString& error
             dialogs_.showError(this, QString::fromUtf8(kApplicationTitle), error);
         break;
     }
-    emit jobFinished(outcome);
-    if (closeWhenJobEnds_)
-        close();
 }
 
 void ReportPreview::print()

@@ -106,6 +106,7 @@ private:
     void printWithDialog();
     void startJob(BackgroundJob::Work work, const QString& title, const QString& label);
     void jobDone(BackgroundJob::Outcome outcome, const QString& error);
+    void reportJobOutcome(BackgroundJob::Outcome outcome, const QString& error);
     void rememberFile(const QString& path);
     bool turnPageByWheel(int delta);
     void fitToScreen();
