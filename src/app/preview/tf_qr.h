@@ -81,7 +81,8 @@ public:
     // refilled report in the same window, brings it forward and waits for it to close too.
     void preview();
 
-    // The dialogs of the preview (Qt's own until set); they must outlive the form.
+    // The dialogs of the previews it opens from now on (Qt's own until set); they must
+    // outlive the form.
     void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
     // The open preview window, if any.
