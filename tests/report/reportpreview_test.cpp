@@ -431,12 +431,25 @@ TEST_F(Preview, AFailedBackgroundSaveEndsInTheErrorBox)
 
 TEST_F(Preview, ARunningSaveKeepsTheReportItStartedWith)
 {
+    std::ofstream(dir / "autre.rapport", std::ios::binary)
+        << report::reportFileBytes(content(4, "9"));
+    const auto enabled = [&](const char* text) {
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->text() == QString::fromUtf8(text))
+                return action->isEnabled();
+        ADD_FAILURE() << text;
+        return false;
+    };
     dialogs.progress.holdAtFirstPage();
     ASSERT_TRUE(window->startSave(path("r.rapport"), report::ReportFormat::Saved));
     ASSERT_TRUE(dialogs.progress.waitForFirstPage());
-    // Refilled meanwhile (a second "Imprime"): the save goes on with what it started with,
-    // and no second job starts beside it.
+    EXPECT_FALSE(enabled("Enregistrer…"));
+    EXPECT_FALSE(enabled("Imprimer…"));
+    // Refilled meanwhile (a second "Imprime") or another report opened: the save goes on with
+    // what it started with, and no second job starts beside it.
     window->setContent(content(2, "7"));
+    QString error;
+    EXPECT_TRUE(window->openFrom(path("autre.rapport"), &error)) << error.toStdString();
     EXPECT_FALSE(window->startSave(path("other.rapport"), report::ReportFormat::Saved));
     dialogs.progress.release();
     ASSERT_EQ(waitForJob(), BackgroundJob::Outcome::Completed);
@@ -444,7 +457,9 @@ TEST_F(Preview, ARunningSaveKeepsTheReportItStartedWith)
     EXPECT_EQ(saved.labels[0], "Diam.ext.=200");
     EXPECT_EQ(saved.coordinates.size(), 300u);
     EXPECT_FALSE(fs::exists(dir / "other.rapport"));
-    EXPECT_EQ(window->content().labels[0], "Diam.ext.=7");
+    EXPECT_EQ(window->content().labels[0], "Diam.ext.=9");
+    EXPECT_TRUE(enabled("Enregistrer…"));
+    EXPECT_TRUE(enabled("Imprimer…"));
 }
 
 TEST_F(Preview, ClosingDuringASaveCancelsItThenCloses)
