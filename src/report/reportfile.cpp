@@ -18,7 +18,7 @@ constexpr std::string_view kMagic = "CERCLES-RAPPORT";
 // "CERCLES-RAPPORT " and a version: a longer first line is not this format's.
 constexpr std::size_t kMaxFirstLineBytes = 64;
 
-std::array<std::uint32_t, 256> makeCrcTable()
+constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -30,14 +30,17 @@ std::array<std::uint32_t, 256> makeCrcTable()
     return table;
 }
 
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
 // A CRC-32 fed piece by piece.
 class Crc32 {
 public:
     void add(std::string_view bytes)
     {
-        static const std::array<std::uint32_t, 256> table = makeCrcTable();
+        std::uint32_t c = state_;
         for (const char byte : bytes)
-            state_ = table[(state_ ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (state_ >> 8);
+            c = kCrcTable[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
+        state_ = c;
     }
     std::uint32_t value() const { return state_ ^ 0xFFFFFFFFu; }
 
@@ -60,19 +63,18 @@ TextProblem textProblem(std::string_view text)
 {
     if (text.size() > kMaxReportLineBytes)
         return TextProblem::TooLong;
-    if (text.find_first_of("\r\n") != std::string_view::npos)
-        return TextProblem::LineBreak;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F)
-                return TextProblem::Unreadable;
+        // Printable ASCII, nearly every byte of a table.
+        if (c >= 0x20 && c < 0x7F) {
             ++i;
             continue;
         }
+        if (c < 0x80)
+            return c == '\r' || c == '\n' ? TextProblem::LineBreak : TextProblem::Unreadable;
+        std::size_t length = 0;
+        std::uint32_t code = 0;
         if ((c & 0xE0) == 0xC0) {
             length = 2;
             code = c & 0x1F;
