@@ -29,7 +29,6 @@ public:
     {
         return std::nullopt;
     }
-    void showError(QWidget*, const QString&, const QString& message) override { error = message; }
     std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
     {
         return std::nullopt;
@@ -44,6 +43,7 @@ public:
     {
         return nullptr;
     }
+    void showError(QWidget*, const QString&, const QString& message) override { error = message; }
     QString error;
 };
 

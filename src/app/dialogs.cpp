@@ -60,12 +60,6 @@ std::optional<QString> QtDialogs::askSavePath(QWidget* parent, const SaveQuestio
     return dialog.selectedFiles().constFirst();
 }
 
-void QtDialogs::showError(QWidget* parent, const QString& title, const QString& message)
-{
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
-    box.exec();
-}
-
 namespace {
 
 std::optional<FileChoice> askFile(QWidget* parent, const FileQuestion& question,
@@ -177,6 +171,12 @@ std::unique_ptr<JobProgress> QtDialogs::showProgress(QWidget* parent, const QStr
                                                      const QString& label)
 {
     return std::make_unique<QtJobProgress>(parent, title, label);
+}
+
+void QtDialogs::showError(QWidget* parent, const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 } // namespace cercles

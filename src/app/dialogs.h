@@ -56,9 +56,6 @@ public:
     virtual std::optional<QColor> askColour(QWidget* parent, const QColor& initial) = 0;
     // A path to save to; nothing when cancelled.
     virtual std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) = 0;
-    // The error box; returns once the user has closed it.
-    virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
-
     // A file to save to, the dialog asking before it replaces the file as typed; nothing when
     // cancelled.
     virtual std::optional<FileChoice> askSaveFile(QWidget* parent,
@@ -74,6 +71,8 @@ public:
     // Shows a progress window over `parent` until the returned object is destroyed.
     virtual std::unique_ptr<JobProgress> showProgress(QWidget* parent, const QString& title,
                                                       const QString& label) = 0;
+    // The error box; returns once the user has closed it.
+    virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
 };
 
 // The application's title, on the window and on its error boxes.
@@ -88,13 +87,13 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<QColor> askColour(QWidget* parent, const QColor& initial) override;
     std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) override;
-    void showError(QWidget* parent, const QString& title, const QString& message) override;
     std::optional<FileChoice> askSaveFile(QWidget* parent, const FileQuestion& question) override;
     std::optional<FileChoice> askOpenFile(QWidget* parent, const FileQuestion& question) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
     bool askPrintSettings(QWidget* parent, QPrinter& printer, int pageCount) override;
     std::unique_ptr<JobProgress> showProgress(QWidget* parent, const QString& title,
                                               const QString& label) override;
+    void showError(QWidget* parent, const QString& title, const QString& message) override;
 };
 
 } // namespace cercles

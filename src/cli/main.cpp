@@ -42,8 +42,25 @@ std::string traceText(const RecordingCanvas& canvas)
     return text;
 }
 
+// --ouvrir: a saved report converted without a window, with the preview's messages.
+int convert(const cli::Options& options)
+{
+    try {
+        cli::convertSavedReport(options.openedReport, options.reportFile);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Mémoire insuffisante.\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << withClosingPeriod(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int run(const cli::Options& options)
 {
+    if (!options.openedReport.empty())
+        return convert(options);
     const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
     LineStore rings;
     LineStore coordinates;
@@ -106,21 +123,6 @@ int run(const cli::Options& options)
     return 0;
 }
 
-// --ouvrir: a saved report converted without a window, with the preview's messages.
-int convert(const cli::Options& options)
-{
-    try {
-        cli::convertSavedReport(options.openedReport, options.reportFile);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Mémoire insuffisante.\n";
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << withClosingPeriod(error.what()) << '\n';
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,7 +134,5 @@ int main(int argc, char** argv)
         std::cerr << "cercles-cli : " << problem << '\n' << cli::kUsage;
         return 2;
     }
-    if (!options->openedReport.empty())
-        return convert(*options);
     return run(*options);
 }

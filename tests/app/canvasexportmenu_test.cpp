@@ -40,11 +40,6 @@ public:
             {question.proposed, question.defaultSuffix, question.filter, question.confirmOverwrite});
         return answer;
     }
-    void showError(QWidget*, const QString&, const QString& message) override
-    {
-        errors.push_back(message);
-    }
-
     // The window's tests open none of the preview's dialogs.
     std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
     {
@@ -70,6 +65,10 @@ public:
     {
         ADD_FAILURE() << "unexpected progress window";
         return nullptr;
+    }
+    void showError(QWidget*, const QString&, const QString& message) override
+    {
+        errors.push_back(message);
     }
 
     std::optional<QString> answer;

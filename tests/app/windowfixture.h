@@ -56,12 +56,6 @@ public:
         return answer;
     }
 
-    void showError(QWidget*, const QString& title, const QString& message) override
-    {
-        errorTitles.push_back(title);
-        errors.push_back(message);
-    }
-
     // The window's tests open none of the preview's dialogs.
     std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
     {
@@ -87,6 +81,11 @@ public:
     {
         ADD_FAILURE() << "unexpected progress window";
         return nullptr;
+    }
+    void showError(QWidget*, const QString& title, const QString& message) override
+    {
+        errorTitles.push_back(title);
+        errors.push_back(message);
     }
 
     std::deque<std::optional<QColor>> colourAnswers;

@@ -25,11 +25,6 @@ public:
     {
         return std::nullopt;
     }
-    void showError(QWidget*, const QString&, const QString& message) override
-    {
-        errors << message;
-    }
-
     // The window's tests open none of the preview's dialogs.
     std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
     {
@@ -55,6 +50,10 @@ public:
     {
         ADD_FAILURE() << "unexpected progress window";
         return nullptr;
+    }
+    void showError(QWidget*, const QString&, const QString& message) override
+    {
+        errors << message;
     }
     QStringList errors;
 };
