@@ -29,6 +29,20 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
+    {
+        return std::nullopt;
+    }
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    bool askPrintSettings(QWidget*, QPrinter&, int) override { return false; }
+    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
+    {
+        return nullptr;
+    }
     void showError(QWidget*, const QString&, const QString& message) override { error = message; }
     void showAbout(QWidget*, const QString&, const QString&) override {}
     QString error;

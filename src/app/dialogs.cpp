@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace cercles {
@@ -52,6 +58,119 @@ std::optional<QString> QtDialogs::askSavePath(QWidget* parent, const SaveQuestio
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+
+std::optional<FileChoice> askFile(QWidget* parent, const FileQuestion& question,
+                                  QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, question.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    if (!question.filters.isEmpty())
+        dialog.setNameFilters(question.filters);
+    if (!question.selectedFilter.isEmpty())
+        dialog.selectNameFilter(question.selectedFilter);
+    dialog.setDirectory(question.folder.isEmpty() ? QDir::homePath() : question.folder);
+    if (!question.name.isEmpty())
+        dialog.selectFile(question.name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+}
+
+// What the working thread tells the progress window; shared, so that an update still queued
+// when the window goes finds it alive.
+struct ProgressState {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> count{0};
+    std::atomic<bool> updateQueued{false};
+    std::atomic<bool> cancelled{false};
+};
+
+class QtJobProgress final : public JobProgress {
+public:
+    QtJobProgress(QWidget* parent, const QString& title, const QString& label)
+        : state_(std::make_shared<ProgressState>()),
+          dialog_(new QProgressDialog(label, QStringLiteral("Annuler"), 0, 0, parent))
+    {
+        dialog_->setWindowTitle(title);
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(400);
+        std::shared_ptr<ProgressState> state = state_;
+        QObject::connect(dialog_, &QProgressDialog::canceled, dialog_,
+                         [state] { state->cancelled = true; });
+        dialog_->setValue(0);
+    }
+    ~QtJobProgress() override { delete dialog_.data(); }
+
+    bool advance(std::size_t done, std::size_t count) override
+    {
+        state_->done = done;
+        state_->count = count;
+        // One update waiting at a time: the window shows the latest figures, not every page.
+        if (!state_->updateQueued.exchange(true)) {
+            QPointer<QProgressDialog> dialog = dialog_;
+            std::shared_ptr<ProgressState> state = state_;
+            QMetaObject::invokeMethod(
+                dialog_.data(),
+                [dialog, state] {
+                    state->updateQueued = false;
+                    if (!dialog || state->cancelled)
+                        return;
+                    const auto clamp = [](std::size_t n) {
+                        return static_cast<int>(std::min<std::size_t>(n, 1'000'000'000));
+                    };
+                    dialog->setMaximum(clamp(state->count));
+                    dialog->setValue(clamp(state->done));
+                },
+                Qt::QueuedConnection);
+        }
+        return !state_->cancelled;
+    }
+
+private:
+    std::shared_ptr<ProgressState> state_;
+    QPointer<QProgressDialog> dialog_;
+};
+
+} // namespace
+
+std::optional<FileChoice> QtDialogs::askSaveFile(QWidget* parent, const FileQuestion& question)
+{
+    return askFile(parent, question, QFileDialog::AcceptSave);
+}
+
+std::optional<FileChoice> QtDialogs::askOpenFile(QWidget* parent, const FileQuestion& question)
+{
+    return askFile(parent, question, QFileDialog::AcceptOpen);
+}
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
+{
+    return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
+}
+
+bool QtDialogs::askPrintSettings(QWidget* parent, QPrinter& printer, int pageCount)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimer le rapport"));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCurrentPage |
+                      QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<JobProgress> QtDialogs::showProgress(QWidget* parent, const QString& title,
+                                                     const QString& label)
+{
+    return std::make_unique<QtJobProgress>(parent, title, label);
 }
 
 void QtDialogs::showError(QWidget* parent, const QString& title, const QString& message)

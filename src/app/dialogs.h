@@ -2,10 +2,14 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace cercles {
@@ -18,7 +22,32 @@ struct SaveQuestion {
     bool confirmOverwrite = false;
 };
 
-// The modal dialogs the window opens. Tests put in their own answers.
+// What the preview's file dialogs ask: where they start, the name they propose, the file
+// types they offer and the one chosen at first.
+struct FileQuestion {
+    QString title;
+    QString folder;
+    QString name;
+    QStringList filters;
+    QString selectedFilter;
+};
+
+// The file chosen, and the file type chosen with it.
+struct FileChoice {
+    QString path;
+    QString filter;
+};
+
+// The window shown while a long job runs, with its "Annuler" button.
+class JobProgress {
+public:
+    virtual ~JobProgress() = default;
+    // Called on the thread doing the work after each of `count` pages: shows how far it is,
+    // and says whether to go on (false once the user has cancelled).
+    virtual bool advance(std::size_t done, std::size_t count) = 0;
+};
+
+// The modal dialogs the window and the preview open. Tests put in their own answers.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -27,6 +56,21 @@ public:
     virtual std::optional<QColor> askColour(QWidget* parent, const QColor& initial) = 0;
     // A path to save to; nothing when cancelled.
     virtual std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) = 0;
+    // A file to save to, the dialog asking before it replaces the file as typed; nothing when
+    // cancelled.
+    virtual std::optional<FileChoice> askSaveFile(QWidget* parent,
+                                                  const FileQuestion& question) = 0;
+    // An existing file to open; nothing when cancelled.
+    virtual std::optional<FileChoice> askOpenFile(QWidget* parent,
+                                                  const FileQuestion& question) = 0;
+    // A question answered "Oui" (true) or "Non".
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // The print dialog for a report of `pageCount` pages: sets up `printer`; false when
+    // cancelled.
+    virtual bool askPrintSettings(QWidget* parent, QPrinter& printer, int pageCount) = 0;
+    // Shows a progress window over `parent` until the returned object is destroyed.
+    virtual std::unique_ptr<JobProgress> showProgress(QWidget* parent, const QString& title,
+                                                      const QString& label) = 0;
     // The error box; returns once the user has closed it.
     virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
     // The about box; returns once the user has closed it.
@@ -45,6 +89,12 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<QColor> askColour(QWidget* parent, const QColor& initial) override;
     std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) override;
+    std::optional<FileChoice> askSaveFile(QWidget* parent, const FileQuestion& question) override;
+    std::optional<FileChoice> askOpenFile(QWidget* parent, const FileQuestion& question) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    bool askPrintSettings(QWidget* parent, QPrinter& printer, int pageCount) override;
+    std::unique_ptr<JobProgress> showProgress(QWidget* parent, const QString& title,
+                                              const QString& label) override;
     void showError(QWidget* parent, const QString& title, const QString& message) override;
     void showAbout(QWidget* parent, const QString& title, const QString& text) override;
 };

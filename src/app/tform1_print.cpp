@@ -16,7 +16,7 @@ void TForm1::Button3Click()
     handle([this] {
         if (!F_Qr)
             return;
-        F_Qr->setErrorTitle(QString::fromUtf8(kApplicationTitle));
+        F_Qr->setDialogs(dialogs_);
         const std::string separator = decimalSeparator_.toStdString();
         F_Qr->QRLabel1.setCaption("Diam.ext.=" + generalText(Dext(), separator));
         F_Qr->QRLabel2.setCaption("Diam.trous=" + generalText(Dled(), separator));

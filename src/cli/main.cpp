@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,25 @@ std::optional<std::string> writeStandardOutput(const LineStore& rings,
            describeFileError(flushed ? errno : flushError);
 }
 
+// --ouvrir: a saved report converted without a window, with the preview's messages.
+int convert(const cli::Options& options)
+{
+    try {
+        cli::convertSavedReport(options.openedReport, options.reportFile);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Mémoire insuffisante.\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << withClosingPeriod(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int run(const cli::Options& options)
 {
+    if (!options.openedReport.empty())
+        return convert(options);
     const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
     const bool toStandardOutput = options.outputFiles().empty();
     const bool exportsHoles =

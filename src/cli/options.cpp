@@ -15,7 +15,8 @@ const char* const kUsage =
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
-    "                    [--] DEXT DLED EP\n";
+    "                    [--] DEXT DLED EP\n"
+    "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
 const char* const kHelp =
     "Dispose des trous ronds sur une plaque ronde, comme la fenêtre « Cercles dans un cercle ».\n"
@@ -35,6 +36,7 @@ const char* const kHelp =
     "  --image FICHIER          enregistre le dessin de la plaque en PNG\n"
     "  --unite mm|in            l'unité que déclarent les exports (par défaut mm)\n"
     "  --rapport FICHIER        enregistre le rapport, au format de l'extension\n"
+    "  --ouvrir FICHIER.rapport convertit un rapport enregistré, sans calcul, vers --rapport\n"
     "  --gabarit FICHIER.pdf    enregistre le gabarit de perçage à l'échelle 1:1 en PDF\n"
     "  --papier A4|A3|Letter    le papier du gabarit (par défaut A4)\n"
     "  --help                   affiche cette aide\n"
@@ -161,6 +163,7 @@ constexpr std::array kOptions = {
     OptionEntry{"--coordonnees", applyFile<&Options::coordinatesFile>},
     OptionEntry{"--trace", applyFile<&Options::traceFile>},
     OptionEntry{"--rapport", applyFile<&Options::reportFile>},
+    OptionEntry{"--ouvrir", applyFile<&Options::openedReport>},
     OptionEntry{"--dxf", applyFabrication},
     OptionEntry{"--svg", applyFabrication},
     OptionEntry{"--csv", applyFabrication},
@@ -232,6 +235,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         }
         if (!option->apply(options, name, *value, problem))
             return std::nullopt;
+    }
+    if (!options.openedReport.empty()) {
+        // A conversion: the saved report in, one report out, no layout run.
+        const std::vector<OutputFile> outputs = options.outputFiles();
+        if (options.reportFile.empty() || !positional.empty() || outputs.size() != 1) {
+            problem = "--ouvrir ne prend que --rapport SORTIE, sans valeurs ni autre fichier";
+            return std::nullopt;
+        }
+        return options;
     }
     if (positional.size() != 3) {
         problem = "il faut trois valeurs : DEXT DLED EP";

@@ -24,6 +24,7 @@ struct Options {
     std::string coordinatesFile; // --coordonnees
     std::string traceFile;       // --trace
     std::string reportFile;      // --rapport
+    std::string openedReport;    // --ouvrir: converts a saved report instead of running
     FabricationFiles fabrication;
     TemplateFile drillingTemplate; // --gabarit, --papier
     std::string outerDiameter;

@@ -22,4 +22,9 @@ void writeRunReport(const std::string& path, const LayoutParameters& parameters,
                     std::string_view decimalSeparator, const LineStore& rings,
                     const LineStore& coordinates);
 
+// Reads the saved report at `source` as the preview's "Ouvrir…" does and writes it to `path`
+// as its "Enregistrer…" would, the format chosen by the extension. Raises Error with the
+// preview's messages.
+void convertSavedReport(const std::string& source, const std::string& path);
+
 } // namespace cercles::cli

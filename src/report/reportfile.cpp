@@ -1,26 +1,24 @@
 #include "reportfile.h"
 
-#include "engine/error.h"
-#include "fileio/atomicfile.h"
+#include "regularfile.h"
 
+#include "engine/error.h"
+
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace cercles::report {
 
 namespace {
 
 constexpr std::string_view kMagic = "CERCLES-RAPPORT";
-// Large enough for the longest tables a run can write, small enough to refuse a stray disk
-// image before reading it.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+// "CERCLES-RAPPORT " and a version: a longer first line is not this format's.
+constexpr std::size_t kMaxFirstLineBytes = 64;
 
-std::array<std::uint32_t, 256> makeCrcTable()
+constexpr std::array<std::uint32_t, 256> makeCrcTable()
 {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -32,17 +30,51 @@ std::array<std::uint32_t, 256> makeCrcTable()
     return table;
 }
 
-bool isValidUtf8(std::string_view text)
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+// A CRC-32 fed piece by piece.
+class Crc32 {
+public:
+    void add(std::string_view bytes)
+    {
+        std::uint32_t c = state_;
+        for (const char byte : bytes)
+            c = kCrcTable[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
+        state_ = c;
+    }
+    std::uint32_t value() const { return state_ ^ 0xFFFFFFFFu; }
+
+private:
+    std::uint32_t state_ = 0xFFFFFFFFu;
+};
+
+std::string hex8(std::uint32_t value)
 {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+enum class TextProblem { None, LineBreak, Unreadable, TooLong };
+
+// Valid UTF-8 without control characters (C0, DEL, C1), at most kMaxReportLineBytes long:
+// what the engine's tables and captions are made of.
+TextProblem textProblem(std::string_view text)
+{
+    if (text.size() > kMaxReportLineBytes)
+        return TextProblem::TooLong;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
+        // Printable ASCII, nearly every byte of a table.
+        if (c >= 0x20 && c < 0x7F) {
             ++i;
             continue;
         }
+        if (c < 0x80)
+            return c == '\r' || c == '\n' ? TextProblem::LineBreak : TextProblem::Unreadable;
+        std::size_t length = 0;
+        std::uint32_t code = 0;
         if ((c & 0xE0) == 0xC0) {
             length = 2;
             code = c & 0x1F;
@@ -53,22 +85,33 @@ bool isValidUtf8(std::string_view text)
             length = 4;
             code = c & 0x07;
         } else {
-            return false;
+            return TextProblem::Unreadable;
         }
         if (i + length > text.size())
-            return false;
+            return TextProblem::Unreadable;
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             if ((next & 0xC0) != 0x80)
-                return false;
+                return TextProblem::Unreadable;
             code = (code << 6) | (next & 0x3F);
         }
         const std::uint32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+            (code >= 0x80 && code <= 0x9F))
+            return TextProblem::Unreadable;
         i += length;
     }
-    return true;
+    return TextProblem::None;
+}
+
+// Digits without a leading zero ("0" alone allowed when `zeroAllowed`).
+bool isCanonicalNumber(std::string_view text, bool zeroAllowed)
+{
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return false;
+    return text[0] != '0' || (zeroAllowed && text.size() == 1);
 }
 
 std::string inQuotes(std::string_view fileName)
@@ -76,13 +119,39 @@ std::string inQuotes(std::string_view fileName)
     return "\"" + std::string(fileName) + "\"";
 }
 
+[[noreturn]] void notAReport(std::string_view fileName)
+{
+    throw Error("Le fichier " + inQuotes(fileName) + " n'est pas un rapport de Cercles");
+}
+
+// Checks the first line of `start` (the file's first bytes) and says whether its lines end
+// with CR LF.
+bool checkFirstLine(std::string_view start, std::string_view fileName)
+{
+    const std::size_t end = start.substr(0, kMaxFirstLineBytes).find('\n');
+    if (end == std::string_view::npos)
+        notAReport(fileName);
+    std::string_view first = start.substr(0, end);
+    const bool crlf = !first.empty() && first.back() == '\r';
+    if (crlf)
+        first.remove_suffix(1);
+    if (first.size() <= kMagic.size() + 1 || first.substr(0, kMagic.size()) != kMagic ||
+        first[kMagic.size()] != ' ')
+        notAReport(fileName);
+    const std::string_view version = first.substr(kMagic.size() + 1);
+    if (!isCanonicalNumber(version, false))
+        notAReport(fileName);
+    if (version != std::to_string(kReportFileVersion))
+        throw Error("Le rapport " + inQuotes(fileName) + " est au format " +
+                    std::string(version) + ", que cette version de Cercles ne sait pas lire");
+    return crlf;
+}
+
 class Reader {
 public:
-    Reader(std::string_view bytes, std::string_view fileName) : bytes_(bytes), name_(fileName) {}
-
-    [[noreturn]] void notAReport() const
+    Reader(std::string_view bytes, std::string_view fileName, bool crlf)
+        : bytes_(bytes), name_(fileName), crlf_(crlf)
     {
-        throw Error("Le fichier " + inQuotes(name_) + " n'est pas un rapport de Cercles");
     }
 
     [[noreturn]] void damaged(std::string_view why) const
@@ -92,18 +161,35 @@ public:
     }
 
     bool atEnd() const { return position_ == bytes_.size(); }
-    std::size_t position() const { return position_; }
     std::size_t remaining() const { return bytes_.size() - position_; }
+    // The checksum of the lines read so far, each ended by LF as the writer ended it.
+    std::uint32_t checksum() const { return crc_.value(); }
 
     std::string_view line()
     {
-        const std::size_t end = bytes_.find('\n', position_);
-        if (end == std::string_view::npos)
-            damaged("fin de fichier inattendue");
-        const std::string_view text = bytes_.substr(position_, end - position_);
-        position_ = end + 1;
-        if (text.find('\r') != std::string_view::npos || !isValidUtf8(text))
+        // No need to look further than the longest line allowed.
+        const std::size_t room = kMaxReportLineBytes + (crlf_ ? 2 : 1);
+        const std::size_t found = bytes_.substr(position_, room).find('\n');
+        if (found == std::string_view::npos)
+            damaged(remaining() >= room ? "ligne trop longue" : "fin de fichier inattendue");
+        std::string_view text = bytes_.substr(position_, found);
+        position_ += found + 1;
+        if (crlf_) {
+            if (text.empty() || text.back() != '\r')
+                damaged("fins de ligne mêlées");
+            text.remove_suffix(1);
+        }
+        switch (textProblem(text)) {
+        case TextProblem::None:
+            break;
+        case TextProblem::TooLong:
+            damaged("ligne trop longue");
+        case TextProblem::LineBreak:
+        case TextProblem::Unreadable:
             damaged("texte illisible");
+        }
+        crc_.add(text);
+        crc_.add("\n");
         return text;
     }
 
@@ -114,12 +200,13 @@ public:
         if (text.size() <= keyword.size() + 1 || text.substr(0, keyword.size()) != keyword ||
             text[keyword.size()] != ' ')
             damaged("rubrique « " + std::string(keyword) + " » absente");
+        const std::string_view digits = text.substr(keyword.size() + 1);
         std::size_t count = 0;
-        const char* first = text.data() + keyword.size() + 1;
-        const char* last = text.data() + text.size();
-        const auto [end, problem] = std::from_chars(first, last, count);
+        const auto [end, problem] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), count);
         // Every line takes at least its LF, which bounds any honest count.
-        if (problem != std::errc() || end != last || count > remaining())
+        if (!isCanonicalNumber(digits, true) || problem != std::errc() ||
+            end != digits.data() + digits.size() || count > remaining())
             damaged("nombre de lignes incorrect");
         return count;
     }
@@ -133,35 +220,46 @@ public:
 private:
     std::string_view bytes_;
     std::string_view name_;
+    bool crlf_;
     std::size_t position_ = 0;
+    Crc32 crc_;
 };
 
 } // namespace
 
 std::uint32_t crc32(std::string_view bytes)
 {
-    static const std::array<std::uint32_t, 256> table = makeCrcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        c = table[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    Crc32 crc;
+    crc.add(bytes);
+    return crc.value();
 }
 
 std::string reportFileBytes(const ReportContent& content)
 {
-    // A line break inside a text would shift every line after it when read back.
-    const auto hasBreak = [](std::string_view text) {
-        return text.find_first_of("\r\n") != std::string_view::npos;
+    // What the reader would refuse is not written: a saved report always opens again.
+    TextProblem problem = TextProblem::None;
+    const auto check = [&problem](std::string_view text) {
+        if (problem == TextProblem::None)
+            problem = textProblem(text);
     };
-    bool breaks = false;
     for (const std::string& label : content.labels)
-        breaks = breaks || hasBreak(label);
+        check(label);
     for (const LineStore* table : {&content.rings, &content.coordinates})
-        for (std::size_t i = 0; i < table->size() && !breaks; ++i)
-            breaks = hasBreak(table->line(i));
-    if (breaks)
-        throw Error("Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a pas "
-                    "été enregistré");
+        for (std::size_t i = 0; i < table->size() && problem == TextProblem::None; ++i)
+            check(table->line(i));
+    switch (problem) {
+    case TextProblem::None:
+        break;
+    case TextProblem::LineBreak:
+        throw Error("Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a "
+                    "pas été enregistré");
+    case TextProblem::Unreadable:
+        throw Error("Le rapport contient un caractère de contrôle ou un texte qui n'est pas de "
+                    "l'UTF-8 ; il n'a pas été enregistré");
+    case TextProblem::TooLong:
+        throw Error("Le rapport contient une ligne de plus de " +
+                    std::to_string(kMaxReportLineBytes) + " octets ; il n'a pas été enregistré");
+    }
 
     std::string out;
     out += kMagic;
@@ -177,8 +275,7 @@ std::string reportFileBytes(const ReportContent& content)
     out += content.rings.joined("\n");
     out += "coordonnees " + std::to_string(content.coordinates.size()) + '\n';
     out += content.coordinates.joined("\n");
-    char checksum[16];
-    std::snprintf(checksum, sizeof checksum, "%08x", static_cast<unsigned>(crc32(out)));
+    const std::string checksum = hex8(crc32(out));
     out += "crc32 ";
     out += checksum;
     out += '\n';
@@ -187,21 +284,7 @@ std::string reportFileBytes(const ReportContent& content)
 
 ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
 {
-    Reader reader(bytes, fileName);
-    const std::size_t firstEnd = bytes.find('\n');
-    const std::string_view first = bytes.substr(0, firstEnd);
-    if (firstEnd == std::string_view::npos || first.substr(0, kMagic.size()) != kMagic ||
-        first.size() < kMagic.size() + 2 || first[kMagic.size()] != ' ')
-        reader.notAReport();
-    int version = 0;
-    const char* versionFirst = first.data() + kMagic.size() + 1;
-    const char* versionLast = first.data() + first.size();
-    const auto [versionEnd, problem] = std::from_chars(versionFirst, versionLast, version);
-    if (problem != std::errc() || versionEnd != versionLast)
-        reader.notAReport();
-    if (version != kReportFileVersion)
-        throw Error("Le rapport " + inQuotes(fileName) + " est au format " +
-                    std::to_string(version) + ", que cette version de Cercles ne sait pas lire");
+    Reader reader(bytes, fileName, checkFirstLine(bytes, fileName));
     reader.line();
 
     ReportContent content;
@@ -212,12 +295,9 @@ ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
     reader.readLines(reader.counted("anneaux"), content.rings);
     reader.readLines(reader.counted("coordonnees"), content.coordinates);
 
-    const std::size_t checkedBytes = reader.position();
+    const std::string expected = "crc32 " + hex8(reader.checksum());
     const std::string_view last = reader.line();
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "%08x",
-                  static_cast<unsigned>(crc32(bytes.substr(0, checkedBytes))));
-    if (last != "crc32 " + std::string(expected))
+    if (last != expected)
         reader.damaged(last.substr(0, 6) == "crc32 " ? "somme de contrôle fausse"
                                                      : "somme de contrôle absente");
     if (!reader.atEnd())
@@ -228,18 +308,32 @@ ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
 ReportContent readReportFile(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes)
-        throw Error("Le fichier " + inQuotes(name) + " n'est pas un rapport de Cercles");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error("Impossible d'ouvrir le fichier " + inQuotes(path) + ". " +
-                    describeFileError(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw Error("Erreur de lecture du fichier " + inQuotes(path));
+    const auto tooBig = [&name] {
+        return Error("Le fichier " + inQuotes(name) + " est trop grand pour être un rapport de " +
+                     "Cercles (plus de " + std::to_string(kMaxReportFileBytes >> 20) + " Mio)");
+    };
+    RegularFileReader file(path);
+    if (file.statedSize() > kMaxReportFileBytes)
+        throw tooBig();
+
+    // The first line says whether the file is a report at all, before the rest is read.
+    std::string bytes;
+    while (bytes.size() < kMaxFirstLineBytes && bytes.find('\n') == std::string::npos)
+        if (file.readInto(bytes, kMaxFirstLineBytes - bytes.size()) == 0)
+            break;
+    checkFirstLine(bytes, name);
+
+    // The stated size is only a hint: the cap holds whatever the file really gives.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    bytes.reserve(static_cast<std::size_t>(
+        std::min<std::uintmax_t>(file.statedSize(), kMaxReportFileBytes) + 1));
+    for (;;) {
+        const std::size_t room = kMaxReportFileBytes + 1 - bytes.size();
+        if (room == 0)
+            throw tooBig();
+        if (file.readInto(bytes, std::min(kChunk, room)) == 0)
+            break;
+    }
     return parseReportFile(bytes, name);
 }
 

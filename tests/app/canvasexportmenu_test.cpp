@@ -40,6 +40,32 @@ public:
             {question.proposed, question.defaultSuffix, question.filter, question.confirmOverwrite});
         return answer;
     }
+    // The window's tests open none of the preview's dialogs.
+    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    bool askYesNo(QWidget*, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected question";
+        return false;
+    }
+    bool askPrintSettings(QWidget*, QPrinter&, int) override
+    {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected progress window";
+        return nullptr;
+    }
     void showError(QWidget*, const QString&, const QString& message) override
     {
         errors.push_back(message);

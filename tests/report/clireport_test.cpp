@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +25,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    int run(const std::string& arguments) const
+    int run(const std::string& arguments, int timeoutSeconds = 0) const
     {
-        const std::string command = std::string(CERCLES_CLI) + " " + arguments + " 2>" +
+        const std::string command =
+            (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "") +
+            std::string(CERCLES_CLI) + " " + arguments + " 2>" +
                                     (dir_ / "stderr").string() + " >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,6 +82,94 @@ TEST_F(CliReport, UnknownExtensionIsBadUsageAndWritesNothing)
                                   ".html ou .rapport : " +
                                   path("r.doc")),
               std::string::npos);
+}
+
+TEST_F(CliReport, OpensASavedReportAndWritesItAsThePreviewWould)
+{
+    ASSERT_EQ(run("--separateur , --rapport " + path("r.rapport") + " 200 12 1"), 0);
+    ASSERT_EQ(run("--separateur , --rapport " + path("direct.txt") + " 200 12 1"), 0);
+    ASSERT_EQ(run("--ouvrir " + path("r.rapport") + " --rapport " + path("r.txt")), 0);
+    EXPECT_EQ(read("r.txt"), read("direct.txt"));
+    ASSERT_EQ(run("--ouvrir " + path("r.rapport") + " --rapport " + path("copie.rapport")), 0);
+    EXPECT_EQ(read("copie.rapport"), read("r.rapport"));
+    ASSERT_EQ(run("--ouvrir=" + path("r.rapport") + " --rapport=" + path("r.pdf")), 0);
+    EXPECT_EQ(read("r.pdf").rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(CliReport, RefusedSavedReportsEndWithAMessageAndWriteNothing)
+{
+    ASSERT_EQ(run("--separateur , --rapport " + path("r.rapport") + " 200 12 1"), 0);
+    const std::string good = read("r.rapport");
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    };
+    std::string changed = good;
+    changed[changed.find("Total= ") + 7] ^= 1;
+    write("change.rapport", changed);
+    write("coupe.rapport", good.substr(0, good.size() / 3));
+    write("etranger.rapport", "\x89PNG\r\n\x1a\n");
+    write("nouveau.rapport", "CERCLES-RAPPORT 99999999999\n");
+    std::string longLine = good;
+    longLine.insert(longLine.find("Total= "), std::string(100000, '1'));
+    write("long.rapport", longLine);
+    std::string crlf;
+    for (const char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    write("crlf.rapport", crlf);
+    ASSERT_EQ(::mkfifo(path("tube.rapport").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.rapport");
+    fs::create_directory(dir_ / "dossier.rapport");
+
+    const struct {
+        const char* input;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"tube.rapport", 1, "C'est un tube, pas un fichier."},
+        {"zero.rapport", 1, "C'est un périphérique, pas un fichier."},
+        {"dossier.rapport", 1, "C'est un dossier, pas un fichier."},
+        {"absent.rapport", 1, "Le chemin d'accès spécifié est introuvable."},
+        {"change.rapport", 1, "(somme de contrôle fausse) ; il n'a pas été ouvert."},
+        {"coupe.rapport", 1, "(fin de fichier inattendue) ; il n'a pas été ouvert."},
+        {"etranger.rapport", 1, "\"etranger.rapport\" n'est pas un rapport de Cercles."},
+        {"nouveau.rapport", 1, "est au format 99999999999, que cette version de Cercles ne sait "
+                               "pas lire."},
+        {"long.rapport", 1, "(ligne trop longue) ; il n'a pas été ouvert."},
+        {"crlf.rapport", 0, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir_ / "sortie.txt");
+        // `timeout` turns a hang into a failure instead of a test that never ends.
+        EXPECT_EQ(run("--ouvrir " + path(c.input) + " --rapport " + path("sortie.txt"), 20),
+                  c.exitCode)
+            << c.input;
+        const std::string err = read("stderr");
+        if (c.exitCode == 0) {
+            EXPECT_EQ(err.find("rapport"), std::string::npos) << c.input << ": " << err;
+            EXPECT_TRUE(fs::exists(dir_ / "sortie.txt")) << c.input;
+        } else {
+            EXPECT_NE(err.find(c.message), std::string::npos) << c.input << ": " << err;
+            EXPECT_FALSE(fs::exists(dir_ / "sortie.txt")) << c.input;
+        }
+    }
+}
+
+TEST_F(CliReport, OpeningTakesOnlyTheOutputReport)
+{
+    ASSERT_EQ(run("--rapport " + path("r.rapport") + " 200 12 1"), 0);
+    const std::string misuses[] = {
+        "--ouvrir " + path("r.rapport"),
+        "--ouvrir " + path("r.rapport") + " --rapport " + path("r.txt") + " 200 12 1",
+        "--ouvrir " + path("r.rapport") + " --rapport " + path("r.txt") + " --anneaux " +
+            path("a.txt"),
+        "--ouvrir",
+    };
+    for (const std::string& arguments : misuses) {
+        EXPECT_EQ(run(arguments), 2) << arguments;
+        EXPECT_NE(read("stderr").find("--ouvrir"), std::string::npos) << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "a.txt"));
 }
 
 } // namespace

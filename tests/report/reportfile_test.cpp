@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace cercles;
@@ -123,6 +126,125 @@ TEST(ReportFile, DamageIsDetectedWherePossible)
             << c.name;
 }
 
+TEST(ReportFile, VersionsAreReadStrictly)
+{
+    const std::string good = reportFileBytes(sample());
+    const std::string body = good.substr(good.find('\n'));
+    const struct {
+        const char* version;
+        const char* message;
+    } cases[] = {
+        {"01", "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles"},
+        {"0001", "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles"},
+        {"0", "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles"},
+        {"+1", "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles"},
+        {"1 ", "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles"},
+        {"99999999999", "Le rapport \"essai.rapport\" est au format 99999999999, que cette "
+                        "version de Cercles ne sait pas lire"},
+        {"123456789012345678901234567890", "Le rapport \"essai.rapport\" est au format "
+                                           "123456789012345678901234567890, que cette version "
+                                           "de Cercles ne sait pas lire"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf("CERCLES-RAPPORT " + std::string(c.version) + body), c.message)
+            << c.version;
+    // A first line too long for any version is not looked into.
+    EXPECT_EQ(messageOf("CERCLES-RAPPORT " + std::string(100, '2') + body),
+              "Le fichier \"essai.rapport\" n'est pas un rapport de Cercles");
+}
+
+// Files the writer never makes, each with a checksum that matches, so that only the check
+// named is what refuses it.
+std::string withChecksum(std::string withoutLastLine)
+{
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x",
+                  static_cast<unsigned>(crc32(withoutLastLine)));
+    return withoutLastLine + "crc32 " + checksum + "\n";
+}
+
+TEST(ReportFile, TextTheWriterNeverWritesIsRefused)
+{
+    const std::string head = "CERCLES-RAPPORT 1\netiquettes 3\nDiam.ext.=200\nDiam.trous=12\n";
+    const std::string longLine(kMaxReportLineBytes + 1, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"long label", head + longLine + "\nanneaux 0\ncoordonnees 0\n", "ligne trop longue"},
+        {"50 MB label", head + std::string(50'000'000, 'x') + "\nanneaux 0\ncoordonnees 0\n",
+         "ligne trop longue"},
+        {"long line", head + "Espace=1\nanneaux 1\n" + longLine + "\ncoordonnees 0\n",
+         "ligne trop longue"},
+        {"tab", head + "Espace=1\nanneaux 1\na\tb\ncoordonnees 0\n", "texte illisible"},
+        {"NUL", head + "Espace=1\nanneaux 1\na" + std::string(1, '\0') + "b\ncoordonnees 0\n",
+         "texte illisible"},
+        {"DEL", head + "Espace=1\nanneaux 1\na\x7f\ncoordonnees 0\n", "texte illisible"},
+        {"C1 control", head + "Espace=\xC2\x85\nanneaux 0\ncoordonnees 0\n", "texte illisible"},
+        {"escape", head + "Espace=\x1b[31m1\nanneaux 0\ncoordonnees 0\n", "texte illisible"},
+        {"count with a leading zero", head + "Espace=1\nanneaux 01\nx\ncoordonnees 0\n",
+         "nombre de lignes incorrect"},
+        {"count with a sign", head + "Espace=1\nanneaux +1\nx\ncoordonnees 0\n",
+         "nombre de lignes incorrect"},
+        {"labels counted with a zero", "CERCLES-RAPPORT 1\netiquettes 03\n",
+         "nombre de lignes incorrect"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf(withChecksum(c.bytes)),
+                  std::string("Le rapport \"essai.rapport\" est endommagé (") + c.why +
+                      ") ; il n'a pas été ouvert")
+            << c.name;
+}
+
+TEST(ReportFile, WriterRefusesWhatCouldNotBeReadBack)
+{
+    ReportContent longest = sample();
+    longest.coordinates.appendLine(std::string(kMaxReportLineBytes, '9'));
+    expectSameContent(parseReportFile(reportFileBytes(longest), "x.rapport"), longest);
+
+    const std::string refused[] = {std::string(kMaxReportLineBytes + 1, '9'), "a\tb", "\x80",
+                                   "\xC2\x9F", std::string(1, '\0')};
+    for (const std::string& line : refused) {
+        ReportContent content = sample();
+        content.rings.appendLine(line);
+        EXPECT_THROW(reportFileBytes(content), Error) << line.size();
+        content = sample();
+        content.labels[2] = line;
+        EXPECT_THROW(reportFileBytes(content), Error) << line.size();
+    }
+}
+
+std::string withCrLf(std::string_view lf)
+{
+    std::string out;
+    for (const char c : lf) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(ReportFile, LineEndsTurnedIntoCrLfAreRead)
+{
+    const std::string crlf = withCrLf(reportFileBytes(sample()));
+    expectSameContent(parseReportFile(crlf, "x.rapport"), sample());
+
+    // The checksum still guards the lines, and the line ends must be all of one kind.
+    std::string changed = crlf;
+    changed.replace(changed.find("13,00"), 5, "14,00");
+    EXPECT_EQ(messageOf(changed), "Le rapport \"essai.rapport\" est endommagé (somme de "
+                                  "contrôle fausse) ; il n'a pas été ouvert");
+    std::string mixed = crlf;
+    mixed.erase(mixed.find("\r\nTotal"), 1);
+    EXPECT_EQ(messageOf(mixed), "Le rapport \"essai.rapport\" est endommagé (fins de ligne "
+                                "mêlées) ; il n'a pas été ouvert");
+    EXPECT_EQ(messageOf(crlf.substr(0, crlf.size() - 2) + "\n"),
+              "Le rapport \"essai.rapport\" est endommagé (fins de ligne mêlées) ; il n'a pas "
+              "été ouvert");
+}
+
 TEST(ReportFile, Crc32IsTheIeeeOne)
 {
     EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
@@ -143,6 +265,96 @@ TEST(ReportFile, MissingFileGivesAFrenchErrorWithItsPath)
                                                   0),
                   0u)
             << error.what();
+    }
+}
+
+// Files in a scratch folder of the test's own.
+class ReportFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("cercles-reportfile-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    std::string messageReading(const std::string& file) const
+    {
+        try {
+            readReportFile(file);
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "(accepted)";
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ReportFileOnDisk, OnlyRegularFilesAreReadAndNothingHangs)
+{
+    ASSERT_EQ(::mkfifo(path("tube.rapport").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", path("zero.rapport"));
+    std::filesystem::create_directory(path("dossier.rapport"));
+    std::filesystem::create_symlink(path("tube.rapport"), path("lien.rapport"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"tube.rapport", "C'est un tube, pas un fichier"},
+        {"lien.rapport", "C'est un tube, pas un fichier"},
+        {"zero.rapport", "C'est un périphérique, pas un fichier"},
+        {"dossier.rapport", "C'est un dossier, pas un fichier"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageReading(path(c.name)),
+                  "Impossible d'ouvrir le fichier \"" + path(c.name) + "\". " + c.reason)
+            << c.name;
+}
+
+TEST_F(ReportFileOnDisk, AHugeFileIsRefusedUnread)
+{
+    // Sparse: it takes no room on the disk.
+    const std::string huge = path("disque.rapport");
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << reportFileBytes(sample());
+    }
+    std::filesystem::resize_file(huge, std::uintmax_t{kMaxReportFileBytes} + 1);
+    EXPECT_EQ(messageReading(huge), "Le fichier \"disque.rapport\" est trop grand pour être un "
+                                    "rapport de Cercles (plus de 1024 Mio)");
+}
+
+TEST_F(ReportFileOnDisk, DamageOnDiskIsReportedByName)
+{
+    const std::string good = reportFileBytes(sample());
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"vide.rapport", "", "Le fichier \"vide.rapport\" n'est pas un rapport de Cercles"},
+        {"coupe.rapport", good.substr(0, good.size() / 2),
+         "Le rapport \"coupe.rapport\" est endommagé (fin de fichier inattendue) ; il n'a pas "
+         "été ouvert"},
+        {"image.rapport", "\x89PNG\r\n\x1a\n" + std::string(100000, '\0'),
+         "Le fichier \"image.rapport\" n'est pas un rapport de Cercles"},
+        {"nouveau.rapport", "CERCLES-RAPPORT 99999999999\n" + std::string(100000, 'x'),
+         "Le rapport \"nouveau.rapport\" est au format 99999999999, que cette version de "
+         "Cercles ne sait pas lire"},
+        {"crlf.rapport", withCrLf(good), "(accepted)"},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(path(c.name), std::ios::binary);
+            out << c.bytes;
+        }
+        EXPECT_EQ(messageReading(path(c.name)), c.message) << c.name;
     }
 }
 

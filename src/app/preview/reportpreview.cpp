@@ -1,5 +1,7 @@
 #include "reportpreview.h"
 
+#include "app/dialogs.h"
+
 #include "report/fontmeasure.h"
 #include "report/reportfile.h"
 #include "report/reportgeometry.h"
@@ -11,24 +13,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <new>
 
 namespace cercles {
 
@@ -36,10 +40,48 @@ namespace {
 
 constexpr std::array<double, 11> kZoomSteps{0.25, 0.33, 0.5, 0.67, 0.75, 1.0,
                                             1.25, 1.5,  2.0, 3.0,  4.0};
+// One notch of a mouse wheel; a touchpad sends smaller steps.
+constexpr int kWheelNotch = 120;
 
-QString fromUtf8(const std::string& text)
+const QString kTitle = QStringLiteral("Aperçu avant impression");
+
+QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What an exception says, as the error box shows it.
+QString messageOf(const std::function<void()>& body)
+{
+    try {
+        body();
+        return {};
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Mémoire insuffisante.");
+    } catch (const std::exception& error) {
+        return fromUtf8(withClosingPeriod(error.what()));
+    } catch (...) {
+        return QStringLiteral("Erreur inattendue.");
+    }
+}
+
+// The label as wide as it is with its widest text, so that what follows it on the bar stays in
+// place whatever it shows.
+void fixWidthFor(QLabel* label, const QString& widest)
+{
+    const QString shown = label->text();
+    label->setText(widest);
+    label->setFixedWidth(label->sizeHint().width());
+    label->setText(shown);
+}
+
+report::ReportContent copyOf(const report::ReportContent& content)
+{
+    report::ReportContent copy;
+    copy.labels = content.labels;
+    report::copyLines(copy.rings, content.rings);
+    report::copyLines(copy.coordinates, content.coordinates);
+    return copy;
 }
 
 } // namespace
@@ -58,10 +100,11 @@ std::optional<report::ReportFormat> resolveSavePath(QString& path, const QString
     return chosen->format;
 }
 
-ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
-    : QMainWindow(parent), filters_(std::move(filters))
+ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs,
+                             QWidget* parent)
+    : QMainWindow(parent), filters_(std::move(filters)), dialogs_(dialogs)
 {
-    setWindowTitle(QStringLiteral("Aperçu avant impression"));
+    setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program even while a preview is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -72,19 +115,41 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
 
     first_ = addAction(bar, QStringLiteral("Première page"),
                        QStringLiteral("Aller à la première page"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreview::firstPage);
+                       {QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::Key_Home)},
+                       &ReportPreview::firstPage);
     previous_ = addAction(bar, QStringLiteral("Page précédente"),
                           QStringLiteral("Aller à la page précédente"),
-                          QKeySequence(Qt::Key_PageUp), &ReportPreview::previousPage);
+                          {QKeySequence(Qt::Key_PageUp)}, &ReportPreview::previousPage);
     pageLabel_ = new QLabel(bar);
-    pageLabel_->setContentsMargins(8, 0, 8, 0);
+    pageLabel_->setContentsMargins(8, 0, 4, 0);
+    pageLabel_->setAlignment(Qt::AlignCenter);
     bar->addWidget(pageLabel_);
+    pageField_ = new QSpinBox(bar);
+    pageField_->setObjectName(QStringLiteral("pageField"));
+    pageField_->setToolTip(QStringLiteral("Aller à la page (numéro puis Entrée)"));
+    pageField_->setAccessibleName(QStringLiteral("Aller à la page"));
+    pageField_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageField_->setKeyboardTracking(false);
+    pageField_->setAlignment(Qt::AlignRight);
+    // Reached by a click only, and left once the number is entered, so that Home, End and the
+    // page keys keep turning pages.
+    pageField_->setFocusPolicy(Qt::ClickFocus);
+    connect(pageField_, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value >= 1 && static_cast<std::size_t>(value) != page_ + 1)
+            guarded([&] { goToPage(static_cast<std::size_t>(value - 1)); });
+    });
+    bar->addWidget(pageField_);
+    connect(pageField_, &QSpinBox::editingFinished, this, [this] {
+        if (pageField_->hasFocus())
+            scroll_->setFocus();
+    });
     next_ = addAction(bar, QStringLiteral("Page suivante"),
-                      QStringLiteral("Aller à la page suivante"), QKeySequence(Qt::Key_PageDown),
+                      QStringLiteral("Aller à la page suivante"), {QKeySequence(Qt::Key_PageDown)},
                       &ReportPreview::nextPage);
     last_ = addAction(bar, QStringLiteral("Dernière page"),
                       QStringLiteral("Aller à la dernière page"),
-                      QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreview::lastPage);
+                      {QKeySequence(Qt::CTRL | Qt::Key_End), QKeySequence(Qt::Key_End)},
+                      &ReportPreview::lastPage);
     // The navigation buttons show arrows only, so that the whole bar fits a narrow window; their
     // names are in the tooltips.
     const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {
@@ -101,25 +166,28 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     }
     bar->addSeparator();
     zoomOut_ = addAction(bar, QStringLiteral("Zoom arrière"), QStringLiteral("Réduire la page"),
-                         QKeySequence::ZoomOut, &ReportPreview::zoomOut);
+                         {QKeySequence(QKeySequence::ZoomOut)}, &ReportPreview::zoomOut);
     zoomLabel_ = new QLabel(bar);
     zoomLabel_->setContentsMargins(8, 0, 8, 0);
+    zoomLabel_->setAlignment(Qt::AlignCenter);
+    fixWidthFor(zoomLabel_, QStringLiteral("%1 %").arg(qRound(kZoomSteps.back() * 100)));
     bar->addWidget(zoomLabel_);
     zoomIn_ = addAction(bar, QStringLiteral("Zoom avant"), QStringLiteral("Agrandir la page"),
-                        QKeySequence::ZoomIn, &ReportPreview::zoomIn);
+                        {QKeySequence(QKeySequence::ZoomIn)}, &ReportPreview::zoomIn);
     addAction(bar, QStringLiteral("Largeur de page"),
-              QStringLiteral("Ajuster la page à la largeur de la fenêtre"), QKeySequence(),
+              QStringLiteral("Ajuster la page à la largeur de la fenêtre"), {},
               &ReportPreview::fitPageWidth);
-    addAction(bar, QStringLiteral("Page entière"), QStringLiteral("Montrer la page entière"),
-              QKeySequence(), &ReportPreview::fitWholePage);
+    addAction(bar, QStringLiteral("Page entière"), QStringLiteral("Montrer la page entière"), {},
+              &ReportPreview::fitWholePage);
     bar->addSeparator();
-    addAction(bar, QStringLiteral("Imprimer…"), QStringLiteral("Imprimer le rapport"),
-              QKeySequence::Print, &ReportPreview::print);
-    addAction(bar, QStringLiteral("Enregistrer…"),
-              QStringLiteral("Enregistrer le rapport ou l'exporter"), QKeySequence::Save,
-              &ReportPreview::save);
+    jobActions_ << addAction(bar, QStringLiteral("Imprimer…"),
+                             QStringLiteral("Imprimer le rapport"),
+                             {QKeySequence(QKeySequence::Print)}, &ReportPreview::print);
+    jobActions_ << addAction(bar, QStringLiteral("Enregistrer…"),
+                             QStringLiteral("Enregistrer le rapport ou l'exporter"),
+                             {QKeySequence(QKeySequence::Save)}, &ReportPreview::save);
     addAction(bar, QStringLiteral("Ouvrir…"), QStringLiteral("Ouvrir un rapport enregistré"),
-              QKeySequence::Open, &ReportPreview::open);
+              {QKeySequence(QKeySequence::Open)}, &ReportPreview::open);
 
     auto* exportMenu = new QMenu(QStringLiteral("Exporter"), this);
     for (const ExportFilter& filter : filters_) {
@@ -135,9 +203,10 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(exportButton);
+    exportButton_ = exportButton;
     bar->addSeparator();
     addAction(bar, QStringLiteral("Fermer"), QStringLiteral("Fermer l'aperçu"),
-              QKeySequence(Qt::Key_Escape), &ReportPreview::closePreview);
+              {QKeySequence(Qt::Key_Escape)}, &ReportPreview::closePreview);
 
     scroll_ = new QScrollArea(this);
     scroll_->setBackgroundRole(QPalette::Dark);
@@ -146,26 +215,49 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, QWidget* parent)
     scroll_->setWidget(pageView_);
     scroll_->viewport()->installEventFilter(this);
     setCentralWidget(scroll_);
+    scroll_->setFocus();
     statusBar();
 
+    connect(&job_, &BackgroundJob::finished, this, &ReportPreview::jobDone);
+
     resize(900, 1000);
+    fitToScreen();
     refresh();
 }
 
+ReportPreview::~ReportPreview() = default;
+
 QAction* ReportPreview::addAction(QToolBar* bar, const QString& text, const QString& tip,
-                                  const QKeySequence& key, void (ReportPreview::*slot)())
+                                  const QList<QKeySequence>& keys, void (ReportPreview::*slot)())
 {
     auto* action = new QAction(text, this);
-    action->setToolTip(key.isEmpty() ? tip
-                                     : tip + QStringLiteral(" (") +
-                                           key.toString(QKeySequence::NativeText) + ')');
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
+    action->setToolTip(keys.isEmpty() ? tip
+                                      : tip + QStringLiteral(" (") +
+                                            keys.front().toString(QKeySequence::NativeText) +
+                                            ')');
+    if (!keys.isEmpty()) {
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
     }
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, this, [this, slot] { guarded([&] { (this->*slot)(); }); });
     bar->addAction(action);
     return action;
+}
+
+void ReportPreview::guarded(const std::function<void()>& body)
+{
+    showingErrors(dialogs_, this, body);
+}
+
+void ReportPreview::fitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // Room for the title bar and the frame, which the window system adds around the size.
+    const QRect room = screen->availableGeometry().adjusted(0, 0, -16, -48);
+    const QSize size = this->size().boundedTo(room.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room));
 }
 
 void ReportPreview::setContent(report::ReportContent content)
@@ -174,6 +266,7 @@ void ReportPreview::setContent(report::ReportContent content)
     content_ = std::move(content);
     layout_ = std::move(layout);
     page_ = 0;
+    setWindowTitle(kTitle);
     refresh();
 }
 
@@ -187,6 +280,7 @@ void ReportPreview::goToPage(std::size_t page)
     if (pageCount() == 0)
         return;
     page_ = std::min(page, pageCount() - 1);
+    wheelAtEdge_ = 0;
     refresh();
     scroll_->verticalScrollBar()->setValue(0);
 }
@@ -200,11 +294,25 @@ void ReportPreview::refresh()
 {
     pageView_->show(&content_, &layout_, page_);
     pageLabel_->setText(pageText());
+    fixWidthFor(pageLabel_, QStringLiteral("Page %1 / %1").arg(pageCount()));
     const bool hasPages = pageCount() > 0;
+    {
+        const QSignalBlocker quiet(pageField_);
+        const int count = static_cast<int>(std::min<std::size_t>(pageCount(), 1'000'000'000));
+        pageField_->setRange(hasPages ? 1 : 0, count);
+        pageField_->setValue(hasPages ? static_cast<int>(page_ + 1) : 0);
+        pageField_->setEnabled(pageCount() > 1);
+        pageField_->setFixedWidth(pageField_->fontMetrics().horizontalAdvance(
+                                      QString::number(count) + QStringLiteral("0")) +
+                                  12);
+    }
     first_->setEnabled(hasPages && page_ > 0);
     previous_->setEnabled(hasPages && page_ > 0);
     next_->setEnabled(hasPages && page_ + 1 < pageCount());
     last_->setEnabled(hasPages && page_ + 1 < pageCount());
+    for (QAction* action : jobActions_)
+        action->setEnabled(!busy());
+    exportButton_->setEnabled(!busy());
     applyZoom();
 }
 
@@ -271,11 +379,51 @@ void ReportPreview::resizeEvent(QResizeEvent* event)
     applyZoom();
 }
 
+// Scrolling on past the bottom of a page turns to the next one, and back past its top to the
+// previous one; a whole notch of the wheel is needed at the edge, so that a touchpad's glide
+// does not run through the pages.
+bool ReportPreview::turnPageByWheel(int delta)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const bool down = delta < 0;
+    const bool atEdge = down ? bar->value() >= bar->maximum() : bar->value() <= bar->minimum();
+    const bool canTurn = down ? page_ + 1 < pageCount() : page_ > 0;
+    if (!atEdge || !canTurn) {
+        wheelAtEdge_ = 0;
+        return false;
+    }
+    wheelAtEdge_ += delta;
+    if (std::abs(wheelAtEdge_) < kWheelNotch)
+        return true;
+    if (down) {
+        nextPage();
+    } else {
+        previousPage();
+        bar->setValue(bar->maximum());
+    }
+    return true;
+}
+
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize &&
-        zoomMode_ != ZoomMode::Factor)
-        applyZoom();
+    if (watched == scroll_->viewport()) {
+        if (event->type() == QEvent::Resize && zoomMode_ != ZoomMode::Factor)
+            applyZoom();
+        if (event->type() == QEvent::Wheel) {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            const int delta = wheel->angleDelta().y();
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                if (delta != 0)
+                    guarded([&] { delta > 0 ? zoomIn() : zoomOut(); });
+                return true;
+            }
+            bool turned = false;
+            if (delta != 0)
+                guarded([&] { turned = turnPageByWheel(delta); });
+            if (turned)
+                return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -286,102 +434,189 @@ void ReportPreview::closePreview()
 
 void ReportPreview::closeEvent(QCloseEvent* event)
 {
+    // A running save or print is cancelled first; the window closes once it has stopped, so
+    // that no half-written file replaces the old one.
+    if (job_.running()) {
+        job_.stop();
+        closeWhenJobEnds_ = true;
+        statusBar()->showMessage(QStringLiteral("Annulation…"));
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();
 }
 
-void ReportPreview::showError(const QString& message)
+void ReportPreview::rememberFile(const QString& path)
 {
-    QMessageBox::critical(
-        this, errorTitle_.isEmpty() ? QApplication::applicationDisplayName() : errorTitle_,
-        message);
+    const QFileInfo file(path);
+    recent_->folder = file.absolutePath();
+    recent_->baseName = file.completeBaseName();
 }
 
 bool ReportPreview::saveTo(const QString& path, report::ReportFormat format, QString* error)
 {
-    try {
+    const QString failure = messageOf([&] {
         report::writeReport(path.toStdString(), content_, format);
-    } catch (const Error& failure) {
-        if (error)
-            *error = fromUtf8(withClosingPeriod(failure.what()));
-        return false;
-    }
-    statusBar()->showMessage(
-        QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path)), 5000);
-    return true;
+        statusBar()->showMessage(
+            QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path)),
+            5000);
+    });
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 bool ReportPreview::openFrom(const QString& path, QString* error)
 {
-    try {
+    const QString failure = messageOf([&] {
         setContent(report::readReportFile(path.toStdString()));
-    } catch (const Error& failure) {
-        if (error)
-            *error = fromUtf8(withClosingPeriod(failure.what()));
-        return false;
-    }
-    statusBar()->showMessage(
-        QStringLiteral("Rapport ouvert : %1").arg(QDir::toNativeSeparators(path)), 5000);
-    return true;
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" – ") + kTitle);
+        rememberFile(path);
+        statusBar()->showMessage(
+            QStringLiteral("Rapport ouvert : %1").arg(QDir::toNativeSeparators(path)), 5000);
+    });
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 void ReportPreview::save() { saveAs(nullptr); }
 
 void ReportPreview::saveAs(const ExportFilter* preferred)
 {
-    QStringList filterTexts;
-    for (const ExportFilter& filter : filters_)
-        filterTexts << filter.dialogFilter();
-    QString selected = preferred ? preferred->dialogFilter()
-                                 : (filterTexts.isEmpty() ? QString() : filterTexts.front());
-    const QString extension = preferred ? preferred->extension
-                                        : (filters_.empty() ? QStringLiteral("rapport")
-                                                            : filters_.front().extension);
-    const QString title = preferred ? QStringLiteral("Exporter le rapport")
-                                    : QStringLiteral("Enregistrer le rapport");
-    QString path = QFileDialog::getSaveFileName(
-        this, title, QDir::home().filePath(QStringLiteral("rapport.") + extension),
-        filterTexts.join(QStringLiteral(";;")), &selected);
-    if (path.isEmpty())
-        return;
+    guarded([&] {
+        if (busy() || filters_.empty())
+            return;
+        const ExportFilter& proposed = preferred ? *preferred : filters_.front();
+        FileQuestion question;
+        question.title = preferred ? QStringLiteral("Exporter le rapport")
+                                   : QStringLiteral("Enregistrer le rapport");
+        question.folder = recent_->folder.isEmpty() ? QDir::homePath() : recent_->folder;
+        question.name = (recent_->baseName.isEmpty() ? QStringLiteral("rapport")
+                                                     : recent_->baseName) +
+                        '.' + proposed.extension;
+        for (const ExportFilter& filter : filters_)
+            question.filters << filter.dialogFilter();
+        question.selectedFilter = proposed.dialogFilter();
 
-    const QString typed = path;
-    const std::optional<report::ReportFormat> format =
-        resolveSavePath(path, selected, filters_);
-    if (!format)
-        return;
-    // The dialog asked about the name as typed; an extension added since names another file.
-    if (path != typed && QFileInfo::exists(path) &&
-        QMessageBox::question(this, title,
-                              QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?")
-                                  .arg(QFileInfo(path).fileName())) != QMessageBox::Yes)
-        return;
-    QString error;
-    if (!saveTo(path, *format, &error))
-        showError(error);
+        for (;;) {
+            const std::optional<FileChoice> choice = dialogs_.askSaveFile(this, question);
+            if (!choice || choice->path.isEmpty())
+                return;
+            QString path = choice->path;
+            const std::optional<report::ReportFormat> format =
+                resolveSavePath(path, choice->filter, filters_);
+            if (!format)
+                return;
+            // The dialog asked about the name as typed; an extension added since names another
+            // file. "Non" goes back to the dialog.
+            if (path != choice->path && QFileInfo::exists(path) &&
+                !dialogs_.askYesNo(this, question.title,
+                                   QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous "
+                                                  "le remplacer ?")
+                                       .arg(QFileInfo(path).fileName()))) {
+                question.folder = QFileInfo(choice->path).absolutePath();
+                question.name = QFileInfo(choice->path).fileName();
+                question.selectedFilter = choice->filter;
+                continue;
+            }
+            rememberFile(path);
+            startSave(path, *format);
+            return;
+        }
+    });
 }
 
 void ReportPreview::open()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Ouvrir un rapport"), QDir::homePath(),
-        QStringLiteral("Rapport Cercles (*.") +
-            QString::fromUtf8(report::kReportFileExtension.data(),
-                              static_cast<qsizetype>(report::kReportFileExtension.size())) +
-            QStringLiteral(");;Tous les fichiers (*)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!openFrom(path, &error))
-        showError(error);
+    guarded([&] {
+        const QString extension = fromUtf8(report::kReportFileExtension);
+        FileQuestion question;
+        question.title = QStringLiteral("Ouvrir un rapport");
+        question.folder = recent_->folder.isEmpty() ? QDir::homePath() : recent_->folder;
+        if (!recent_->baseName.isEmpty())
+            question.name = recent_->baseName + '.' + extension;
+        question.filters << QStringLiteral("Rapport Cercles (*.") + extension + ')'
+                         << QStringLiteral("Tous les fichiers (*)");
+        question.selectedFilter = question.filters.front();
+        const std::optional<FileChoice> choice = dialogs_.askOpenFile(this, question);
+        if (!choice || choice->path.isEmpty())
+            return;
+        QString error;
+        if (!openFrom(choice->path, &error))
+            dialogs_.showError(this, QString::fromUtf8(kApplicationTitle), error);
+    });
+}
+
+bool ReportPreview::startSave(const QString& path, report::ReportFormat format)
+{
+    if (busy())
+        return false;
+    const auto copy = std::make_shared<const report::ReportContent>(copyOf(content_));
+    const std::string target = path.toStdString();
+    jobDoneMessage_ =
+        QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path));
+    jobCancelledMessage_ = QStringLiteral("Enregistrement annulé : « %1 » n'a pas été modifié")
+                               .arg(QFileInfo(path).fileName());
+    startJob(
+        [copy, target, format](const report::ReportProgress& progress) {
+            return report::writeReport(target, *copy, format, progress);
+        },
+        QStringLiteral("Enregistrement du rapport"),
+        QStringLiteral("Enregistrement de « %1 »…").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+void ReportPreview::startJob(BackgroundJob::Work work, const QString& title,
+                             const QString& label)
+{
+    closeWhenJobEnds_ = false;
+    job_.start(std::move(work), dialogs_.showProgress(this, title, label));
+    refresh();
+}
+
+void ReportPreview::jobDone(BackgroundJob::Outcome outcome, const QString& error)
+{
+    printer_.reset();
+    guarded([&] { reportJobOutcome(outcome, error); });
+    emit jobFinished(outcome);
+    if (closeWhenJobEnds_)
+        close();
+}
+
+void ReportPreview::reportJobOutcome(BackgroundJob::Outcome outcome, const QString& error)
+{
+    refresh();
+    switch (outcome) {
+    case BackgroundJob::Outcome::Completed:
+        statusBar()->showMessage(jobDoneMessage_, 5000);
+        break;
+    case BackgroundJob::Outcome::Cancelled:
+        statusBar()->showMessage(jobCancelledMessage_, 5000);
+        break;
+    case BackgroundJob::Outcome::Failed:
+        statusBar()->clearMessage();
+        if (!closeWhenJobEnds_)
+            dialogs_.showError(this, QString::fromUtf8(kApplicationTitle), error);
+        break;
+    }
 }
 
 void ReportPreview::print()
 {
-    if (pageCount() == 0)
+    guarded([&] { printWithDialog(); });
+    if (!busy())
+        printer_.reset();
+}
+
+void ReportPreview::printWithDialog()
+{
+    if (pageCount() == 0 || busy())
         return;
-    QPrinter printer(QPrinter::HighResolution);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *printer_;
     printer.setDocName(QStringLiteral("Cercles"));
     printer.setFullPage(true);
     printer.setCopyCount(1);
@@ -390,15 +625,7 @@ void ReportPreview::print()
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFromTo(1, static_cast<int>(pageCount()));
-
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimer le rapport"));
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCurrentPage |
-                      QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintCollateCopies);
-    dialog.setMinMax(1, static_cast<int>(pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!dialogs_.askPrintSettings(this, printer, static_cast<int>(pageCount())))
         return;
 
     std::size_t first = 0;
@@ -411,13 +638,17 @@ void ReportPreview::print()
     }
     // Where the printing system cannot make the copies itself, they are printed here.
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    try {
-        report::paintReport(printer, content_, layout_, first, last, copies);
-    } catch (const Error& failure) {
-        showError(fromUtf8(withClosingPeriod(failure.what())));
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("Rapport envoyé à l'impression"), 5000);
+    const auto content = std::make_shared<const report::ReportContent>(copyOf(content_));
+    const auto layout = std::make_shared<const report::ReportLayout>(layout_);
+    QPrinter* device = printer_.get();
+    jobDoneMessage_ = QStringLiteral("Rapport envoyé à l'impression");
+    jobCancelledMessage_ = QStringLiteral("Impression annulée");
+    startJob(
+        [device, content, layout, first, last, copies](const report::ReportProgress& progress) {
+            return report::paintReport(*device, *content, *layout, first, last, copies,
+                                       progress);
+        },
+        QStringLiteral("Impression du rapport"), QStringLiteral("Impression…"));
 }
 
 } // namespace cercles

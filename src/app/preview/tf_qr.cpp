@@ -51,11 +51,12 @@ void TF_Qr::preview()
              QRTextFilter1,
              QRCSVFilter1,
              QRHTMLFilter1,
-             {report::ReportFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("pdf")}});
+             {report::ReportFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("pdf")}},
+            *dialogs_);
+        previewWindow_->setRecentFile(&recentFile_);
         connect(previewWindow_, &ReportPreview::closed, this, &TF_Qr::previewClosed);
     }
     QPointer<ReportPreview> window = previewWindow_;
-    window->setErrorTitle(errorTitle_);
     window->setContent(content());
     window->showMaximized();
     window->raise();

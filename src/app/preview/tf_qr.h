@@ -1,7 +1,10 @@
 #pragma once
 
 #include "exportfilter.h"
+#include "recentfile.h"
 #include "reportpreview.h"
+
+#include "app/dialogs.h"
 
 #include "engine/linestore.h"
 #include "report/reportcontent.h"
@@ -78,8 +81,9 @@ public:
     // refilled report in the same window, brings it forward and waits for it to close too.
     void preview();
 
-    // The title of the preview's error boxes.
-    void setErrorTitle(const QString& title) { errorTitle_ = title; }
+    // The dialogs of the previews it opens from now on (Qt's own until set); they must
+    // outlive the form.
+    void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
     // The open preview window, if any.
     ReportPreview* previewWindow() const { return previewWindow_; }
@@ -88,8 +92,11 @@ signals:
     void previewClosed();
 
 private:
+    QtDialogs qtDialogs_;
+    Dialogs* dialogs_ = &qtDialogs_;
+    // Where the next preview's file dialogs start.
+    RecentFile recentFile_;
     QPointer<ReportPreview> previewWindow_;
-    QString errorTitle_;
 };
 
 // F_Qr: the report form, created at start-up right after the main window.

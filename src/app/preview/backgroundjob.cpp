@@ -1,0 +1,59 @@
+#include "backgroundjob.h"
+
+#include "app/dialogs.h"
+
+#include "engine/error.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <new>
+
+namespace cercles {
+
+BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent)
+{
+    connect(&watcher_, &QFutureWatcher<Result>::finished, this, &BackgroundJob::done);
+}
+
+BackgroundJob::~BackgroundJob()
+{
+    stop_ = true;
+    watcher_.waitForFinished();
+}
+
+void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
+{
+    if (running_)
+        throw Error("Un enregistrement ou une impression est déjà en cours");
+    running_ = true;
+    stop_ = false;
+    progress_ = std::move(progress);
+    JobProgress* shown = progress_.get();
+    std::atomic<bool>* stop = &stop_;
+    watcher_.setFuture(QtConcurrent::run([work = std::move(work), shown, stop]() -> Result {
+        const report::ReportProgress told = [shown, stop](std::size_t done,
+                                                              std::size_t count) {
+            const bool goOn = !shown || shown->advance(done, count);
+            return goOn && !*stop;
+        };
+        try {
+            return {work(told) ? Outcome::Completed : Outcome::Cancelled, {}};
+        } catch (const std::bad_alloc&) {
+            return {Outcome::Failed, QStringLiteral("Mémoire insuffisante.")};
+        } catch (const std::exception& error) {
+            return {Outcome::Failed, QString::fromStdString(withClosingPeriod(error.what()))};
+        } catch (...) {
+            return {Outcome::Failed, QStringLiteral("Erreur inattendue.")};
+        }
+    }));
+}
+
+void BackgroundJob::done()
+{
+    const Result result = watcher_.result();
+    progress_.reset();
+    running_ = false;
+    emit finished(result.outcome, result.error);
+}
+
+} // namespace cercles
