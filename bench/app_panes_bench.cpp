@@ -75,17 +75,11 @@ void BM_CapacityRunEngineOnly(benchmark::State& state)
         void moveTo(std::int32_t, std::int32_t) override {}
         void lineTo(std::int32_t, std::int32_t) override {}
     } canvas;
-    struct : CountLabel {
-        void setCaption(const std::string&) override {}
-    } count;
-    struct : ParameterStore {
-        void store(const LayoutParameters&) override {}
-    } parameters;
     LineStore rings;
     LineStore coordinates;
+    LayoutOutcome outcome;
     for (auto _ : state) {
-        runConcentric({"2006", "2", "0", ","},
-                      {canvas, rings, coordinates, count, parameters});
+        runConcentric({"2006", "2", "0", ","}, {canvas, rings, coordinates}, outcome);
         benchmark::DoNotOptimize(coordinates.size());
     }
 }

@@ -2,7 +2,6 @@
 
 #include "dialogs.h"
 #include "platecanvas.h"
-#include "tform1.h"
 
 #include "drawing/pngbytes.h"
 #include "fabrication/dxfwriter.h"
@@ -20,7 +19,7 @@
 
 namespace cercles {
 
-CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollector& holes,
+CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& holes,
                                    Dialogs& dialogs)
     : QObject(&canvas), canvas_(canvas), holes_(holes), dialogs_(dialogs)
 {
@@ -96,10 +95,10 @@ void CanvasExportMenu::copyImage()
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
 {
     // Said before a path is asked for: there is nothing to choose a file for.
-    requireExportable(holes_.model());
+    requireExportable(holes_);
     if (!dialog.execute(dialogs_, canvas_.window()))
         return;
-    save(dialog, write(holes_.model(), unit()));
+    save(dialog, write(holes_, unit()));
 }
 
 void CanvasExportMenu::save(SaveDialog& dialog, const std::string& bytes)

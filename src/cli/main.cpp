@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "fabrication/fabrication.h"
 #include "engine/linestore.h"
+#include "engine/numbertext.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using namespace cercles;
-
-class CaptionHolder final : public CountLabel {
-public:
-    void setCaption(const std::string& caption) override { text = caption; }
-    std::optional<std::string> text;
-};
 
 // The separator a window started in the same environment would use.
 std::string systemDecimalSeparator()
@@ -47,19 +42,22 @@ int run(const cli::Options& options)
     LineStore rings;
     LineStore coordinates;
     RecordingCanvas canvas;
-    CaptionHolder count;
-    cli::LastParameters parameters;
-    FabricationCollector holes;
+    LayoutOutcome outcome;
 
-    const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
-                            options.holeColour};
+    LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
+                      options.holeColour};
+    input.collectHoles = options.fabrication.any();
     std::optional<std::string> failure;
     try {
-        runLayoutCollecting(options.arrangement, input,
-                            {canvas, rings, coordinates, count, parameters}, holes);
+        runLayout(options.arrangement, input, {canvas, rings, coordinates}, outcome);
     } catch (const Error& error) {
         failure = error.what();
     }
+    // The report prints zero lengths when the run stopped before reading them.
+    const LayoutParameters parameters = outcome.parameters.value_or(LayoutParameters{});
+    const std::optional<std::int32_t> count = outcome.count;
+    const FabricationModel holes =
+        fabricationModelOf(options.arrangement, std::move(outcome), failure.value_or(""));
 
     // What the run produced up to an error is written all the same.
     try {
@@ -70,7 +68,7 @@ int run(const cli::Options& options)
         if (!options.traceFile.empty())
             writeFileReplacing(options.traceFile, traceText(canvas));
         if (!options.reportFile.empty())
-            cli::writeRunReport(options.reportFile, parameters.value, separator, rings,
+            cli::writeRunReport(options.reportFile, parameters, separator, rings,
                                 coordinates);
     } catch (const Error& error) {
         if (!failure)
@@ -78,7 +76,7 @@ int run(const cli::Options& options)
     }
 
     const std::optional<std::string> exportProblem =
-        cli::writeFabricationFiles(options.fabrication, holes.model(), canvas);
+        cli::writeFabricationFiles(options.fabrication, holes, canvas);
 
     if (options.ringsFile.empty() && options.coordinatesFile.empty() &&
         options.traceFile.empty() && options.reportFile.empty() &&
@@ -86,9 +84,9 @@ int run(const cli::Options& options)
         std::string text = rings.joined();
         text += '\n';
         text += coordinates.joined();
-        if (count.text) {
+        if (count) {
             text += '\n';
-            text += *count.text;
+            text += countCaption(*count);
             text += '\n';
         }
         std::fwrite(text.data(), 1, text.size(), stdout);

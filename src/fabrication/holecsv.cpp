@@ -42,7 +42,7 @@ std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
 
     std::string diameter;
     appendLength(diameter, model.holeDiameter);
-    for (const FabricationHole& hole : model.holes) {
+    for (const PlacedHole& hole : model.holes) {
         appendInteger(out, hole.number);
         out += ',';
         appendInteger(out, hole.group);
