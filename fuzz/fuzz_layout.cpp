@@ -1,6 +1,8 @@
 // A whole layout run on three arbitrary texts, in either arrangement: it never crashes,
 // hangs or leaks, a run that completes is consistent with itself, and the run shared among
-// threads makes exactly what the serial run makes.
+// threads makes exactly what the serial run makes. The canvas refuses more than a budget of
+// discs, as a failing sink would, so that a unit stays quick and the two runs must also stop
+// at the same disc.
 
 #include "engine/error.h"
 #include "engine/layout.h"
@@ -34,12 +36,16 @@ private:
     std::uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
+constexpr std::size_t kDiscBudget = 20'000;
+
 class DigestCanvas final : public Canvas {
 public:
     void repaint() override { call(0, 0, 0, 0, 0); ++repaints; }
     void setBrushColour(Colour c) override { call(1, static_cast<std::int32_t>(c), 0, 0, 0); }
     void ellipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override
     {
+        if (ellipses == kDiscBudget)
+            throw Error("budget");
         call(2, l, t, r, b);
         ++ellipses;
     }
@@ -135,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(parallel.outcome.parameters == serial.outcome.parameters);
     check(parallel.outcome.count == serial.outcome.count);
     check(parallel.outcome.holes.size() == serial.outcome.holes.size());
-    check(std::memcmp(parallel.outcome.holes.data(), serial.outcome.holes.data(),
+    check(serial.outcome.holes.empty() ||
+          std::memcmp(parallel.outcome.holes.data(), serial.outcome.holes.data(),
                       serial.outcome.holes.size() * sizeof(PlacedHole)) == 0);
 
     const Made& run = serial;

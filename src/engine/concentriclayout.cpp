@@ -7,6 +7,7 @@
 #include "primitives.h"
 #include "runstart.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -122,8 +123,12 @@ void drawRing(const Ring& ring, double d, const LayoutInput& input, RunOutput& o
 void runConcentric(const LayoutInput& input, const LayoutTargets& targets,
                    LayoutOutcome& outcome, const Parallelism& parallelism)
 {
-    const auto [D, d, e] = startRun(input, targets, outcome, {kRingHeader, kCentreHoleLine},
-                                    kCoordinateHeader, [](long double v) { return store(v); });
+    const std::array<double, 3> lengths =
+        startRun(input, targets, outcome, {kRingHeader, kCentreHoleLine}, kCoordinateHeader,
+                 [](long double v) { return store(v); });
+    const double D = lengths[0];
+    const double d = lengths[1];
+    const double e = lengths[2];
     outcome.parameters = LayoutParameters{D, d, e};
 
     const double L = store(2 * widen(e) + widen(d));

@@ -83,7 +83,7 @@ void expectSame(const Made& serial, const Made& parallel)
     const std::vector<PlacedHole>& b = parallel.outcome.holes;
     ASSERT_EQ(b.size(), a.size());
     // Bit for bit: a -0.0 for a 0.0 would be a different drilling file.
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(PlacedHole)), 0);
+    EXPECT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PlacedHole)) == 0);
 }
 
 class ParallelRun : public ::testing::TestWithParam<Case> {};
