@@ -9,8 +9,8 @@
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
+#include "qtsupport/decimalseparator.h"
 
-#include <QLocale>
 
 #include <cstdio>
 #include <iostream>
@@ -19,12 +19,6 @@
 namespace {
 
 using namespace cercles;
-
-// The separator a window started in the same environment would use.
-std::string systemDecimalSeparator()
-{
-    return QLocale::system().decimalPoint().toStdString();
-}
 
 std::string traceText(const RecordingCanvas& canvas)
 {
@@ -38,7 +32,7 @@ std::string traceText(const RecordingCanvas& canvas)
 
 int run(const cli::Options& options)
 {
-    const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
+    const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
     LineStore rings;
     LineStore coordinates;
     RecordingCanvas canvas;

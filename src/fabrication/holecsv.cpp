@@ -4,21 +4,6 @@
 
 namespace cercles {
 
-void appendCsvField(std::string& out, std::string_view field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
 {
     requireExportable(model);

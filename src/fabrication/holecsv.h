@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/csvfield.h"
 #include "fabrication/fabrication.h"
 
 #include <string>
@@ -13,9 +14,5 @@ namespace cercles {
 // the locale and the unit named in the header. ASCII only, so that any CAM program reads it.
 // Raises Error when the model cannot be exported.
 std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit);
-
-// One CSV field: as it is, or between double quotes with its quotes doubled when it holds a
-// comma, a double quote, a CR or an LF.
-void appendCsvField(std::string& out, std::string_view field);
 
 } // namespace cercles

@@ -1,5 +1,7 @@
 #include "reportrenderer.h"
 
+#include "qtsupport/qtext.h"
+
 #include "fontmeasure.h"
 #include "reportgeometry.h"
 
@@ -10,14 +12,6 @@
 
 namespace cercles::report {
 
-namespace {
-
-QString qtText(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-} // namespace
 
 void renderPage(QPainter& painter, const ReportContent& content, const ReportLayout& layout,
                 std::size_t pageIndex, double dotsPerMm, bool fillPaper)
@@ -43,7 +37,7 @@ void renderPage(QPainter& painter, const ReportContent& content, const ReportLay
     const auto draw = [&](double leftMm, double topMm, std::string_view text) {
         if (!text.empty())
             painter.drawText(QPointF(leftMm * dotsPerMm, topMm * dotsPerMm + ascent),
-                             qtText(text));
+                             toQString(text));
     };
 
     const double labelTop = page.headerTopMm + (layout.labelTopMm - kContentTopMm);

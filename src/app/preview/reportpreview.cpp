@@ -6,6 +6,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "qtsupport/qtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,11 +37,6 @@ namespace {
 
 constexpr std::array<double, 11> kZoomSteps{0.25, 0.33, 0.5, 0.67, 0.75, 1.0,
                                             1.25, 1.5,  2.0, 3.0,  4.0};
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -304,7 +300,7 @@ bool ReportPreview::saveTo(const QString& path, report::ReportFormat format, QSt
         report::writeReport(path.toStdString(), content_, format);
     } catch (const Error& failure) {
         if (error)
-            *error = fromUtf8(withClosingPeriod(failure.what()));
+            *error = toQString(withClosingPeriod(failure.what()));
         return false;
     }
     statusBar()->showMessage(
@@ -318,7 +314,7 @@ bool ReportPreview::openFrom(const QString& path, QString* error)
         setContent(report::readReportFile(path.toStdString()));
     } catch (const Error& failure) {
         if (error)
-            *error = fromUtf8(withClosingPeriod(failure.what()));
+            *error = toQString(withClosingPeriod(failure.what()));
         return false;
     }
     statusBar()->showMessage(
@@ -367,8 +363,7 @@ void ReportPreview::open()
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Ouvrir un rapport"), QDir::homePath(),
         QStringLiteral("Rapport Cercles (*.") +
-            QString::fromUtf8(report::kReportFileExtension.data(),
-                              static_cast<qsizetype>(report::kReportFileExtension.size())) +
+            toQString(report::kReportFileExtension) +
             QStringLiteral(");;Tous les fichiers (*)"));
     if (path.isEmpty())
         return;
@@ -414,7 +409,7 @@ void ReportPreview::print()
     try {
         report::paintReport(printer, content_, layout_, first, last, copies);
     } catch (const Error& failure) {
-        showError(fromUtf8(withClosingPeriod(failure.what())));
+        showError(toQString(withClosingPeriod(failure.what())));
         return;
     }
     statusBar()->showMessage(QStringLiteral("Rapport envoyé à l'impression"), 5000);

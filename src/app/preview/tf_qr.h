@@ -84,9 +84,6 @@ public:
     // The open preview window, if any.
     ReportPreview* previewWindow() const { return previewWindow_; }
 
-signals:
-    void previewClosed();
-
 private:
     QPointer<ReportPreview> previewWindow_;
     QString errorTitle_;
