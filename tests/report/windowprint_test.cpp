@@ -1,5 +1,6 @@
 #include "app/activationrule.h"
 #include "app/dialogs.h"
+#include "support/fakedialogs.h"
 #include "app/preview/tf_qr.h"
 #include "app/tform1.h"
 
@@ -17,20 +18,6 @@
 namespace {
 
 using namespace cercles;
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QString> askSavePath(QWidget*, const SaveQuestion&) override
-    {
-        return std::nullopt;
-    }
-    void showError(QWidget*, const QString&, const QString& message) override
-    {
-        errors << message;
-    }
-    QStringList errors;
-};
 
 std::string lastLine(const LineStore& lines)
 {
@@ -70,7 +57,7 @@ protected:
         return closedBeforeReturn;
     }
 
-    NoDialogs dialogs;
+    cercles::testing::FakeDialogs dialogs;
     TForm1 form{dialogs, QStringLiteral(",")};
     TF_Qr reportForm;
 };
@@ -91,7 +78,7 @@ TEST_F(WindowPrint, FillsTheReportFromTheLastRunNotFromEditedFields)
     EXPECT_EQ(shown.rings.lines(), form.ringLines().lines());
     EXPECT_EQ(lastLine(shown.rings), "Total= 173");
     EXPECT_EQ(shown.coordinates.lines(), form.coordinateLines().lines());
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(WindowPrint, LengthsUseTheDecimalSeparatorAndTheGeneralFormat)
