@@ -35,6 +35,26 @@ inline constexpr std::string_view kNotAPlate =
     "Rien n'est exporté : le diamètre de la plaque et celui des trous doivent être positifs";
 inline constexpr std::string_view kLengthNotWritable = "Longueur impossible à écrire";
 
+// The report: its layout, printing, file formats and saved files.
+inline constexpr std::string_view kPrintFontUnusable =
+    "Police d'impression inutilisable : hauteur de ligne nulle";
+inline constexpr std::string_view kLineBreakInReport =
+    "Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a pas été enregistré";
+inline constexpr std::string_view kPrintCannotStart = "Impossible de commencer l'impression";
+inline constexpr std::string_view kPrintCannotTurnPage =
+    "Impossible de passer à la page suivante de l'impression";
+inline constexpr std::string_view kPrintNotFinished = "L'impression n'a pas pu être terminée";
+inline constexpr std::string_view kPngNotEncoded = "Impossible d'encoder l'image en PNG";
+// The error box's text when memory runs out.
+inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante.";
+
+std::string notAReport(std::string_view fileName);
+std::string damagedReport(std::string_view fileName, std::string_view why);
+std::string newerReportFormat(std::string_view fileName, long version);
+std::string cannotOpenFile(std::string_view path, std::string_view systemDescription);
+std::string cannotReadFile(std::string_view path);
+std::string unknownReportFormat(std::string_view path, std::string_view savedExtension);
+
 std::string notAFloat(std::string_view text);
 std::string cannotCreateFile(std::string_view absolutePath, std::string_view systemDescription);
 

@@ -1,6 +1,7 @@
 #include "reportfile.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "engine/utf8.h"
 #include "fileio/atomicfile.h"
 
@@ -33,24 +34,18 @@ std::array<std::uint32_t, 256> makeCrcTable()
     return table;
 }
 
-std::string inQuotes(std::string_view fileName)
-{
-    return "\"" + std::string(fileName) + "\"";
-}
-
 class Reader {
 public:
     Reader(std::string_view bytes, std::string_view fileName) : bytes_(bytes), name_(fileName) {}
 
     [[noreturn]] void notAReport() const
     {
-        throw Error("Le fichier " + inQuotes(name_) + " n'est pas un rapport de Cercles");
+        throw Error(messages::notAReport(name_));
     }
 
     [[noreturn]] void damaged(std::string_view why) const
     {
-        throw Error("Le rapport " + inQuotes(name_) + " est endommagé (" + std::string(why) +
-                    ") ; il n'a pas été ouvert");
+        throw Error(messages::damagedReport(name_, why));
     }
 
     bool atEnd() const { return position_ == bytes_.size(); }
@@ -122,8 +117,7 @@ std::string reportFileBytes(const ReportContent& content)
         for (std::size_t i = 0; i < table->size() && !breaks; ++i)
             breaks = hasBreak(table->line(i));
     if (breaks)
-        throw Error("Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a pas "
-                    "été enregistré");
+        throw Error(std::string(messages::kLineBreakInReport));
 
     std::string out;
     out += kMagic;
@@ -162,8 +156,7 @@ ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
     if (problem != std::errc() || versionEnd != versionLast)
         reader.notAReport();
     if (version != kReportFileVersion)
-        throw Error("Le rapport " + inQuotes(fileName) + " est au format " +
-                    std::to_string(version) + ", que cette version de Cercles ne sait pas lire");
+        throw Error(messages::newerReportFormat(fileName, version));
     reader.line();
 
     ReportContent content;
@@ -193,15 +186,14 @@ ReportContent readReportFile(const std::string& path)
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxFileBytes)
-        throw Error("Le fichier " + inQuotes(name) + " n'est pas un rapport de Cercles");
+        throw Error(messages::notAReport(name));
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw Error("Impossible d'ouvrir le fichier " + inQuotes(path) + ". " +
-                    describeFileError(errno));
+        throw Error(messages::cannotOpenFile(path, describeFileError(errno)));
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw Error("Erreur de lecture du fichier " + inQuotes(path));
+        throw Error(messages::cannotReadFile(path));
     return parseReportFile(bytes, name);
 }
 
