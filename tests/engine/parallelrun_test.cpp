@@ -11,20 +11,25 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace cercles;
 
-// A table whose writes fail from its `failAt`-th line on, as a full disc would.
+// A table whose writes fail from its `failAt`-th line on, as a full disc would. Like a
+// widget, it may only be called from the thread that made it.
 class FailingTable final : public TextTable {
 public:
     explicit FailingTable(std::size_t failAt) : failAt_(failAt) {}
     void clear() override { lines.clear(); }
     void appendLine(std::string_view line) override
     {
+        if (std::this_thread::get_id() != owner_)
+            throw std::logic_error("a table written from a worker thread");
         if (lines.size() + 1 >= failAt_)
             throw Error(std::string(messages::kWriteError));
         lines.appendLine(line);
@@ -33,6 +38,7 @@ public:
 
 private:
     std::size_t failAt_;
+    std::thread::id owner_ = std::this_thread::get_id();
 };
 
 struct Case {
