@@ -11,7 +11,6 @@
 #include "tablepane.h"
 #include "updown.h"
 
-#include "engine/error.h"
 #include "engine/numbertext.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
@@ -308,20 +307,22 @@ void TForm1::runLayoutOf(Arrangement arrangement)
     LayoutInput input{view(outer), view(hole), view(gap), view(separator), couleurTrou_};
     input.collectHoles = true;
     LayoutOutcome outcome;
-    std::string failure;
+    // What the run knew when it ended stays, whether it completed or not: the lengths once
+    // parsed, the count once complete, the holes for the export menu or why there are none.
+    const auto keep = [&](std::string_view failure) {
+        if (outcome.parameters)
+            last_ = *outcome.parameters;
+        if (outcome.count)
+            A_NbTrou->setCaption(countCaption(*outcome.count));
+        fabrication_ = fabricationModelOf(arrangement, std::move(outcome), failure);
+    };
     try {
         runLayout(arrangement, input, {Pb1->canvas(), *M1, *M2}, outcome);
-    } catch (const Error& error) {
-        failure = error.what();
+    } catch (const std::exception& error) {
+        keep(error.what());
+        throw;
     }
-    // A run that stopped at parsing leaves the last lengths, and the count label, as they were.
-    if (outcome.parameters)
-        last_ = *outcome.parameters;
-    if (outcome.count)
-        A_NbTrou->setCaption(countCaption(*outcome.count));
-    fabrication_ = fabricationModelOf(arrangement, std::move(outcome), failure);
-    if (!failure.empty())
-        throw Error(failure);
+    keep({});
 }
 
 // Clears the plate canvas and redraws the count label; the panes keep their lines.
