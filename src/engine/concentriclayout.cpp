@@ -153,7 +153,7 @@ void runConcentric(const LayoutInput& input, const LayoutTargets& targets,
     partStarts.push_back(rings.size());
 
     DirectOutput direct(targets, outcome, input.collectHoles);
-    runChunksInOrder(partStarts.size() - 1, work >= parallelism.from, direct,
+    runChunksInOrder(partStarts.size() - 1, work >= parallelism.ringHolesFrom, direct,
                      [&](std::size_t part, RunOutput& into) {
                          for (std::size_t r = partStarts[part]; r < partStarts[part + 1]; ++r)
                              drawRing(rings[r], d, input, into);

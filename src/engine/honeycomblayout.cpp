@@ -214,7 +214,7 @@ void runHoneycomb(const LayoutInput& input, const LayoutTargets& targets,
 
     const Workload work = workloadOf(g, lastRow, parallelism.chunk);
     const std::size_t parts = work.partStarts.size() - 1;
-    const bool parallel = work.positions >= parallelism.from && parts > 1;
+    const bool parallel = work.positions >= parallelism.rowPositionsFrom && parts > 1;
 
     // A part's holes are numbered on from those of the parts before it.
     std::vector<std::int32_t> firstNumber(parts + 1, 0);
