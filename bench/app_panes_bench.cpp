@@ -74,6 +74,8 @@ void BM_CapacityRunShown(benchmark::State& state)
         state.SkipWithError(window.dialogs.error.toStdString().c_str());
     else if (window.form.findChild<QLabel*>("A_NbTrou")->text() != QStringLiteral("786718 trous"))
         state.SkipWithError("the run did not lay out 786718 holes");
+    else if (window.coordinates->lineCount() != 786'718) // the header and every hole but the centre
+        state.SkipWithError("the coordinate pane does not show every line");
 }
 BENCHMARK(BM_CapacityRunShown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
