@@ -21,7 +21,7 @@ struct Parallelism {
     static constexpr Parallelism serial()
     {
         constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
-        return {never, never, 0};
+        return {never, never, never};
     }
     static constexpr Parallelism always(std::int64_t chunk = 1) { return {0, 0, chunk}; }
 };
