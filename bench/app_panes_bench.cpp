@@ -1,6 +1,7 @@
 // The window at the engine's capacity: a concentric run of 786,718 holes (D = 2006, d = 2,
 // e = 0) from the click on "Calcul" until the window has painted the canvas and both tables,
-// and a page of scrolling in the coordinate table.
+// and a page of scrolling in the coordinate table; the wall times as ratios of the plain loop
+// that makes the same two tables in the same run.
 #include "app/dialogs.h"
 #include "app/tablepane.h"
 #include "app/tform1.h"
@@ -13,6 +14,9 @@
 
 #include "engine/layout.h"
 #include "engine/linestore.h"
+
+#include "plaintables.h"
+#include "ratioreporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +70,14 @@ struct CapacityWindow {
     TablePane* coordinates = nullptr;
 };
 
+void BM_PlainLoop(benchmark::State& state)
+{
+    const bench::ScratchFolder folder;
+    for (auto _ : state)
+        bench::writePlainTables(folder.file("anneaux.txt"), folder.file("coordonnees.txt"));
+}
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_CapacityRunShown(benchmark::State& state)
 {
     CapacityWindow window;
@@ -77,8 +89,10 @@ void BM_CapacityRunShown(benchmark::State& state)
         state.SkipWithError(window.dialogs.error.toStdString().c_str());
     else if (window.form.findChild<QLabel*>("A_NbTrou")->text() != QStringLiteral("786718 trous"))
         state.SkipWithError("the run did not lay out 786718 holes");
+    else if (window.coordinates->lineCount() != 786'718) // the header and every hole but the centre
+        state.SkipWithError("the coordinate pane does not show every line");
 }
-BENCHMARK(BM_CapacityRunShown)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CapacityRunShown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The same run with nothing drawn or shown: what the window adds is the difference.
 void BM_CapacityRunEngineOnly(benchmark::State& state)
@@ -90,21 +104,15 @@ void BM_CapacityRunEngineOnly(benchmark::State& state)
         void moveTo(std::int32_t, std::int32_t) override {}
         void lineTo(std::int32_t, std::int32_t) override {}
     } canvas;
-    struct : CountLabel {
-        void setCaption(const std::string&) override {}
-    } count;
-    struct : ParameterStore {
-        void store(const LayoutParameters&) override {}
-    } parameters;
     LineStore rings;
     LineStore coordinates;
+    LayoutOutcome outcome;
     for (auto _ : state) {
-        runConcentric({"2006", "2", "0", ","},
-                      {canvas, rings, coordinates, count, parameters});
+        runConcentric({"2006", "2", "0", ","}, {canvas, rings, coordinates}, outcome);
         benchmark::DoNotOptimize(coordinates.size());
     }
 }
-BENCHMARK(BM_CapacityRunEngineOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CapacityRunEngineOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_ScrollOnePage(benchmark::State& state)
 {
@@ -130,7 +138,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter("BM_PlainLoop");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,12 +15,6 @@ namespace {
 
 using namespace cercles;
 
-struct NoLabel final : CountLabel {
-    void setCaption(const std::string&) override {}
-};
-struct NoParameters final : ParameterStore {
-    void store(const LayoutParameters&) override {}
-};
 struct NoCanvas final : Canvas {
     void repaint() override {}
     void setBrushColour(Colour) override {}
@@ -35,12 +29,11 @@ FabricationModel model(Arrangement arrangement, const char* D, const char* d, co
     NoCanvas canvas;
     LineStore rings;
     LineStore coordinates;
-    NoLabel label;
-    NoParameters parameters;
-    FabricationCollector collector;
-    runLayoutCollecting(arrangement, {D, d, e, "."},
-                        {canvas, rings, coordinates, label, parameters}, collector);
-    return collector.model();
+    LayoutOutcome outcome;
+    LayoutInput input{D, d, e, "."};
+    input.collectHoles = true;
+    runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
+    return fabricationModelOf(arrangement, std::move(outcome));
 }
 
 const FabricationModel& spinnerModel()

@@ -1,5 +1,6 @@
-// The engine's overhead: a whole run (parsing, primitives, table storage, canvas calls)
-// against a bare loop doing only the arithmetic and the line formatting for the same holes.
+// The engine's overhead: a whole run (parsing, primitives, table storage, canvas calls),
+// shared among threads as the program runs it and on one thread, against a bare loop doing
+// only the arithmetic and the line formatting for the same holes.
 //
 //   build/bench/engine_bench --benchmark_counters_tabular=true
 
@@ -34,24 +35,16 @@ public:
     void lineTo(std::int32_t x, std::int32_t y) override { benchmark::DoNotOptimize(x + y); }
 };
 
-struct IgnoredCount final : CountLabel {
-    void setCaption(const std::string& caption) override { benchmark::DoNotOptimize(caption.size()); }
-};
-
-struct IgnoredParameters final : ParameterStore {
-    void store(const LayoutParameters&) override {}
-};
-
 void wholeRun(benchmark::State& state, Arrangement arrangement, const char* D, const char* d,
-              const char* e)
+              const char* e, const Parallelism& parallelism = {})
 {
     DiscardingCanvas canvas;
     LineStore rings;
     LineStore coordinates;
-    IgnoredCount count;
-    IgnoredParameters parameters;
+    LayoutOutcome outcome;
     for (auto _ : state)
-        runLayout(arrangement, {D, d, e, ","}, {canvas, rings, coordinates, count, parameters});
+        runLayout(arrangement, {D, d, e, ","}, {canvas, rings, coordinates}, outcome,
+                  parallelism);
     const double lines = static_cast<double>(coordinates.size());
     state.counters["holes"] = lines - 1;
     state.counters["bytes_per_line"] = static_cast<double>(coordinates.memoryBytes()) / lines;
@@ -64,6 +57,22 @@ void wholeRun(benchmark::State& state, Arrangement arrangement, const char* D, c
 void BM_ConcentricRun(benchmark::State& state)
 {
     wholeRun(state, Arrangement::Concentric, "2006", "2", "0");
+}
+
+void BM_ConcentricRunSerial(benchmark::State& state)
+{
+    wholeRun(state, Arrangement::Concentric, "2006", "2", "0", Parallelism::serial());
+}
+
+// The default layout, 173 holes: below the size at which threads pay.
+void BM_DefaultRun(benchmark::State& state)
+{
+    wholeRun(state, Arrangement::Concentric, "200", "12", "1");
+}
+
+void BM_DefaultRunSerial(benchmark::State& state)
+{
+    wholeRun(state, Arrangement::Concentric, "200", "12", "1", Parallelism::serial());
 }
 
 void BM_ConcentricBareLoop(benchmark::State& state)
@@ -114,6 +123,11 @@ void BM_ConcentricBareLoop(benchmark::State& state)
 void BM_HoneycombRun(benchmark::State& state)
 {
     wholeRun(state, Arrangement::Honeycomb, "1050", "1", "0");
+}
+
+void BM_HoneycombRunSerial(benchmark::State& state)
+{
+    wholeRun(state, Arrangement::Honeycomb, "1050", "1", "0", Parallelism::serial());
 }
 
 void BM_HoneycombBareLoop(benchmark::State& state)
@@ -170,9 +184,14 @@ void BM_HoneycombBareLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * holes);
 }
 
-BENCHMARK(BM_ConcentricRun)->Unit(benchmark::kMillisecond);
+// Real time: the threads' work is not the calling thread's CPU time.
+BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DefaultRunSerial)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ConcentricRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConcentricRunSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConcentricBareLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HoneycombRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoneycombRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HoneycombRunSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HoneycombBareLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

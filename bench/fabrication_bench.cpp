@@ -20,12 +20,6 @@ namespace {
 
 using namespace cercles;
 
-struct NoLabel final : CountLabel {
-    void setCaption(const std::string&) override {}
-};
-struct NoParameters final : ParameterStore {
-    void store(const LayoutParameters&) override {}
-};
 struct NoCanvas final : Canvas {
     void repaint() override {}
     void setBrushColour(Colour) override {}
@@ -40,12 +34,11 @@ FabricationModel largestSpinnerModel()
     NoCanvas canvas;
     LineStore rings;
     LineStore coordinates;
-    NoLabel label;
-    NoParameters parameters;
-    FabricationCollector collector;
-    runLayoutCollecting(Arrangement::Concentric, {"250", "2", "0", ","},
-                        {canvas, rings, coordinates, label, parameters}, collector);
-    return collector.model();
+    LayoutOutcome outcome;
+    LayoutInput input{"250", "2", "0", ","};
+    input.collectHoles = true;
+    runLayout(Arrangement::Concentric, input, {canvas, rings, coordinates}, outcome);
+    return fabricationModelOf(Arrangement::Concentric, std::move(outcome));
 }
 
 template <std::string (*Write)(const FabricationModel&, LengthUnit)>
@@ -70,12 +63,11 @@ const FabricationModel& largeHoneycombModel()
         NoCanvas canvas;
         LineStore rings;
         LineStore coordinates;
-        NoLabel label;
-        NoParameters parameters;
-        FabricationCollector collector;
-        runLayoutCollecting(Arrangement::Honeycomb, {"1000", "1", "0", ","},
-                            {canvas, rings, coordinates, label, parameters}, collector);
-        return collector.model();
+        LayoutOutcome outcome;
+        LayoutInput input{"1000", "1", "0", ","};
+        input.collectHoles = true;
+        runLayout(Arrangement::Honeycomb, input, {canvas, rings, coordinates}, outcome);
+        return fabricationModelOf(Arrangement::Honeycomb, std::move(outcome));
     }();
     return model;
 }

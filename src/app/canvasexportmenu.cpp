@@ -3,7 +3,6 @@
 #include "aboutbox.h"
 #include "dialogs.h"
 #include "platecanvas.h"
-#include "tform1.h"
 
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/drillingtemplate.h"
@@ -23,7 +22,7 @@
 
 namespace cercles {
 
-CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollector& holes,
+CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& holes,
                                    Dialogs& dialogs)
     : QObject(&canvas), canvas_(canvas), holes_(holes), dialogs_(dialogs)
 {
@@ -110,7 +109,7 @@ void CanvasExportMenu::exportCsv()
 void CanvasExportMenu::exportDrillingTemplate()
 {
     showingErrors(dialogs_, canvas_.window(), [this] {
-        const FabricationModel& model = holes_.model();
+        const FabricationModel& model = holes_;
         const std::string_view arrangement = drilling::arrangementName(model.arrangement);
         // Planned before a path is asked for, so that a plate too large for the sheet bound
         // is refused first.
@@ -141,10 +140,10 @@ void CanvasExportMenu::about()
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
 {
     // Said before a path is asked for: there is nothing to choose a file for.
-    requireExportable(holes_.model());
+    requireExportable(holes_);
     if (!dialog.execute(dialogs_, canvas_.window()))
         return;
-    save(dialog, write(holes_.model(), unit()));
+    save(dialog, write(holes_, unit()));
 }
 
 void CanvasExportMenu::save(SaveDialog& dialog, const std::string& bytes)

@@ -19,15 +19,16 @@ class Dialogs;
 class PlateCanvas;
 
 // The plate canvas's context menu: the last run's holes exported as DXF, SVG or CSV or as a
-// drilling template (PDF), and the canvas's picture saved as PNG or copied. Nothing here runs a layout: the exports come from
-// the collector the window's runs fill, the picture from the canvas as it stands. An export
+// drilling template (PDF), and the canvas's picture saved as PNG or copied. Nothing here runs
+// a layout: the exports come from the model the window makes from each run's outcome, the
+// picture from the canvas as it stands. An export
 // after a run that stopped at an error writes nothing and says why in the error box.
 class CanvasExportMenu final : public QObject {
     Q_OBJECT
 
 public:
     // Becomes a child of `canvas`; `holes` and `dialogs` must outlive it.
-    CanvasExportMenu(PlateCanvas& canvas, const FabricationCollector& holes, Dialogs& dialogs);
+    CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& holes, Dialogs& dialogs);
 
     void exportDxf();
     void exportSvg();
@@ -51,7 +52,7 @@ private:
     void save(SaveDialog& dialog, const std::string& bytes);
 
     PlateCanvas& canvas_;
-    const FabricationCollector& holes_;
+    const FabricationModel& holes_;
     Dialogs& dialogs_;
     SaveDialog dxf_{QStringLiteral("dxf"), QStringLiteral("Dessin DXF (*.dxf)"),
                     SaveDialog::Overwrite::AfterAsking};

@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
+#include "qtsupport/qtext.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -24,7 +26,7 @@ void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()
         body();
         return;
     } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Mémoire insuffisante.");
+        message = toQString(messages::kOutOfMemory);
     } catch (const std::exception& error) {
         message = QString::fromStdString(withClosingPeriod(error.what()));
     }

@@ -3,6 +3,8 @@
 #include "startup.h"
 #include "tform1.h"
 
+#include "qtsupport/decimalseparator.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>

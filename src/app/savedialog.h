@@ -27,7 +27,6 @@ public:
     bool execute(Dialogs& dialogs, QWidget* parent);
 
     const QString& fileName() const { return fileName_; }
-    const QString& defaultExtension() const { return defaultExtension_; }
 
 private:
     QString defaultExtension_;

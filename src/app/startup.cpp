@@ -29,9 +29,4 @@ void installFontSubstitutes()
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
 }
 
-QString systemDecimalSeparator()
-{
-    return QLocale::system().decimalPoint();
-}
-
 } // namespace cercles

@@ -12,7 +12,4 @@ void installFrenchTranslations(QApplication& application);
 // Close faces for the window's fonts where they are not installed.
 void installFontSubstitutes();
 
-// The decimal separator of the system's regional settings (LC_ALL, LC_NUMERIC, LANG).
-QString systemDecimalSeparator();
-
 } // namespace cercles

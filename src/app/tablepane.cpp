@@ -1,5 +1,7 @@
 #include "tablepane.h"
 
+#include "qtsupport/qtext.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,11 +19,6 @@ namespace cercles {
 namespace {
 
 constexpr int kMargin = 2;
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool isWordCharacter(QChar c)
 {

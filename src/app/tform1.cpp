@@ -12,7 +12,7 @@
 #include "tablepane.h"
 #include "updown.h"
 
-#include "engine/primitives.h"
+#include "engine/numbertext.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
 
@@ -121,7 +121,7 @@ TForm1::~TForm1()
 void TForm1::createControls()
 {
     Pb1 = placed(new PlateCanvas(this), "Pb1", 405, 5, 500, 500);
-    new CanvasExportMenu(*Pb1, holes_, dialogs_);
+    new CanvasExportMenu(*Pb1, fabrication_, dialogs_);
 
     A_NbTrou = new HoleCountLabel(this);
     A_NbTrou->setObjectName(QStringLiteral("A_NbTrou"));
@@ -294,16 +294,6 @@ void TForm1::Calc2()
     runLayoutOf(Arrangement::Honeycomb);
 }
 
-void TForm1::Croix1(double x, double y)
-{
-    drawCroix1(Pb1->canvas(), x, y);
-}
-
-void TForm1::Croix2(double x, double y)
-{
-    drawCroix2(Pb1->canvas(), x, y);
-}
-
 void TForm1::runSelectedLayout()
 {
     if (Rg1->itemIndex() == 0)
@@ -318,9 +308,25 @@ void TForm1::runLayoutOf(Arrangement arrangement)
     const QByteArray hole = S_Dled->text().toUtf8();
     const QByteArray gap = S_Ep->text().toUtf8();
     const QByteArray separator = decimalSeparator_.toUtf8();
-    const LayoutInput input{view(outer), view(hole), view(gap), view(separator), couleurTrou_};
-    runLayoutCollecting(arrangement, input, {Pb1->canvas(), *M1, *M2, *A_NbTrou, parameters_},
-                        holes_);
+    LayoutInput input{view(outer), view(hole), view(gap), view(separator), couleurTrou_};
+    input.collectHoles = true;
+    LayoutOutcome outcome;
+    // What the run knew when it ended stays, whether it completed or not: the lengths once
+    // parsed, the count once complete, the holes for the export menu or why there are none.
+    const auto keep = [&](std::string_view failure) {
+        if (outcome.parameters)
+            last_ = *outcome.parameters;
+        if (outcome.count)
+            A_NbTrou->setCaption(countCaption(*outcome.count));
+        fabrication_ = fabricationModelOf(arrangement, std::move(outcome), failure);
+    };
+    try {
+        runLayout(arrangement, input, {Pb1->canvas(), *M1, *M2}, outcome);
+    } catch (const std::exception& error) {
+        keep(error.what());
+        throw;
+    }
+    keep({});
 }
 
 // Clears the plate canvas and redraws the count label; the panes keep their lines.

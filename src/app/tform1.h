@@ -61,11 +61,9 @@ public:
     void Button4Click();
     void Button3Click();
 
-    // The two layout runs and the two cross markers.
+    // The two layout runs.
     void Calc();
     void Calc2();
-    void Croix1(double x, double y);
-    void Croix2(double x, double y);
 
     // What the report needs: the lengths of the last run that parsed them, both tables and
     // the decimal separator of the numbers.
@@ -77,21 +75,12 @@ public:
     const QString& decimalSeparator() const { return decimalSeparator_; }
 
     // The last run's holes for the canvas's export menu.
-    const FabricationModel& fabricationModel() const { return holes_.model(); }
+    const FabricationModel& fabricationModel() const { return fabrication_; }
 
     Colour CouleurTrou() const { return couleurTrou_; }
     ActivationRule& activationRule() { return *activation_; }
 
 private:
-    class Parameters final : public ParameterStore {
-    public:
-        explicit Parameters(LayoutParameters& last) : last_(last) {}
-        void store(const LayoutParameters& parameters) override { last_ = parameters; }
-
-    private:
-        LayoutParameters& last_;
-    };
-
     void createControls();
     void arrangeTabOrder();
     void runSelectedLayout();
@@ -106,8 +95,7 @@ private:
     Colour couleurTrou_ = kBlack;
     bool activatedBefore_ = false;
     LayoutParameters last_;
-    Parameters parameters_{last_};
-    FabricationCollector holes_;
+    FabricationModel fabrication_;
     ColourDialog ColDg;
     std::unique_ptr<SaveDialog> Sd1;
     std::unique_ptr<SaveDialog> Sd2;

@@ -6,12 +6,13 @@
 
 #include "engine/error.h"
 #include "engine/linestore.h"
+#include "engine/numbertext.h"
 #include "fabrication/fabrication.h"
 #include "fileio/atomicfile.h"
+#include "qtsupport/decimalseparator.h"
 #include "report/reportoutput.h"
 #include "version.h"
 
-#include <QLocale>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,18 +25,6 @@
 namespace {
 
 using namespace cercles;
-
-class CaptionHolder final : public CountLabel {
-public:
-    void setCaption(const std::string& caption) override { text = caption; }
-    std::optional<std::string> text;
-};
-
-// The separator a window started in the same environment would use.
-std::string systemDecimalSeparator()
-{
-    return QLocale::system().decimalPoint().toStdString();
-}
 
 // Writes the tables and the count to standard output, each line followed by a line feed and
 // an empty line between them, then closes it, so that a full disk or a closed descriptor is
@@ -87,52 +76,52 @@ int run(const cli::Options& options)
 {
     if (!options.openedReport.empty())
         return convert(options);
-    const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
+    const std::string separator =
+        options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
     const bool toStandardOutput = options.outputFiles().empty();
-    const bool exportsHoles =
-        !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
-        !options.fabrication.csv.empty() || !options.drillingTemplate.path.empty();
 
     // Each output is made only when asked for; the holes are collected only for an export.
     cli::RunSinks sinks(options);
-    CaptionHolder count;
-    cli::LastParameters parameters;
-    FabricationCollector holes;
-
-    const LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
-                            options.holeColour};
-    const LayoutTargets targets{sinks.canvas(), sinks.rings(), sinks.coordinates(), count,
-                                parameters};
+    LayoutOutcome outcome;
+    LayoutInput input{options.outerDiameter, options.holeDiameter, options.gap, separator,
+                      options.holeColour};
+    input.collectHoles = !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
+                         !options.fabrication.csv.empty() ||
+                         !options.drillingTemplate.path.empty();
     std::optional<std::string> failure;
     try {
-        if (exportsHoles)
-            runLayoutCollecting(options.arrangement, input, targets, holes);
-        else
-            runLayout(options.arrangement, input, targets);
+        runLayout(options.arrangement, input, {sinks.canvas(), sinks.rings(), sinks.coordinates()},
+                  outcome);
     } catch (const Error& error) {
         failure = error.what();
     }
+    // The report prints zero lengths when the run stopped before reading them.
+    const LayoutParameters parameters = outcome.parameters.value_or(LayoutParameters{});
+    const std::optional<std::int32_t> count = outcome.count;
+    const FabricationModel holes =
+        fabricationModelOf(options.arrangement, std::move(outcome), failure.value_or(""));
 
     // What the run produced up to an error is written all the same.
     try {
         sinks.commitFiles();
         if (!options.reportFile.empty())
-            cli::writeRunReport(options.reportFile, parameters.value, separator,
-                                sinks.keptRings(), sinks.keptCoordinates());
+            cli::writeRunReport(options.reportFile, parameters, separator, sinks.keptRings(),
+                                sinks.keptCoordinates());
     } catch (const Error& error) {
         if (!failure)
             failure = error.what();
     }
 
     const std::optional<std::string> exportProblem =
-        cli::writeFabricationFiles(options.fabrication, holes.model(), sinks.image());
-    const std::optional<std::string> templateProblem = cli::writeTemplateFile(
-        options.drillingTemplate, holes.model(), options.fabrication.unit);
+        cli::writeFabricationFiles(options.fabrication, holes, sinks.image());
+    const std::optional<std::string> templateProblem =
+        cli::writeTemplateFile(options.drillingTemplate, holes, options.fabrication.unit);
 
     std::optional<std::string> outputProblem;
     if (toStandardOutput)
-        outputProblem =
-            writeStandardOutput(sinks.keptRings(), sinks.keptCoordinates(), count.text);
+        outputProblem = writeStandardOutput(
+            sinks.keptRings(), sinks.keptCoordinates(),
+            count ? std::optional<std::string>(countCaption(*count)) : std::nullopt);
 
     if (failure || exportProblem || templateProblem || outputProblem) {
         if (failure)

@@ -8,13 +8,6 @@
 
 namespace cercles::cli {
 
-// Keeps the lengths of the last run that parsed all three, as the window does for "Imprime".
-class LastParameters final : public ParameterStore {
-public:
-    void store(const LayoutParameters& parameters) override { value = parameters; }
-    LayoutParameters value; // zero until a run parses its inputs
-};
-
 // Writes the run's report to `path` as the preview would export it, the format chosen by the
 // extension. Starts an offscreen QGuiApplication for the fonts when none is running. Raises
 // Error on an unknown extension or a failed write.

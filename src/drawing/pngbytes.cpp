@@ -1,6 +1,7 @@
 #include "pngbytes.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,7 +14,7 @@ std::string pngBytes(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
-        throw Error("Impossible d'encoder l'image en PNG");
+        throw Error(std::string(messages::kPngNotEncoded));
     return bytes.toStdString();
 }
 

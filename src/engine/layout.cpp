@@ -2,12 +2,13 @@
 
 namespace cercles {
 
-void runLayout(Arrangement arrangement, const LayoutInput& input, const LayoutTargets& targets)
+void runLayout(Arrangement arrangement, const LayoutInput& input, const LayoutTargets& targets,
+               LayoutOutcome& outcome, const Parallelism& parallelism)
 {
     if (arrangement == Arrangement::Concentric)
-        runConcentric(input, targets);
+        runConcentric(input, targets, outcome, parallelism);
     else
-        runHoneycomb(input, targets);
+        runHoneycomb(input, targets, outcome, parallelism);
 }
 
 } // namespace cercles

@@ -3,8 +3,10 @@
 #include "canvas.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cercles {
 
@@ -16,62 +18,61 @@ public:
     virtual void appendLine(std::string_view line) = 0;
 };
 
-// The hole-count label.
-class CountLabel {
-public:
-    virtual ~CountLabel() = default;
-    virtual void setCaption(const std::string& caption) = 0;
-};
-
-// The three lengths of the last run that parsed all of them; the report prints them.
+// The three lengths of a run as parsed; the report prints those of the last run that parsed
+// all of them.
 struct LayoutParameters {
     double outerDiameter = 0; // D
     double holeDiameter = 0;  // d
     double gap = 0;           // e
-};
 
-class ParameterStore {
-public:
-    virtual ~ParameterStore() = default;
-    virtual void store(const LayoutParameters& parameters) = 0;
+    bool operator==(const LayoutParameters&) const = default;
 };
 
 // One placed hole in the workshop's terms: its centre in units of length from the plate
 // centre, X to the right and Y upward, computed from the run's own values.
 struct PlacedHole {
-    std::int32_t number = 0; // as in the coordinate table; 0 for the concentric centre hole
-    std::int32_t group = 0;  // ring (concentric, 0 for the centre hole) or row (honeycomb)
+    // As in the coordinate table: a hole's number is its line in the table (1 for the first
+    // line under the header). The concentric centre hole, which has no line, is hole 0.
+    std::int32_t number = 0;
+    // Concentric: the ring, 0 for the centre hole. Honeycomb: the row counted from the centre
+    // row, positive above it and negative below, so that the two rows of a mirrored pair
+    // keep apart (the coordinate table gives both the same positive Y).
+    std::int32_t group = 0;
     double x = 0;
     double y = 0;
+
+    bool operator==(const PlacedHole&) const = default;
 };
 
-// Optional listener for fabrication output; it sees the plate once the parameters are
-// stored, then every hole as it is drawn.
-class HoleObserver {
-public:
-    virtual ~HoleObserver() = default;
-    virtual void plate(const LayoutParameters& parameters) = 0;
-    virtual void hole(const PlacedHole& hole) = 0;
-};
-
-// Everything a layout run writes to, in one place so that a run can be recorded.
+// What a run draws and writes on: the plate canvas, the ring table (M1) and the coordinate
+// table (M2).
 struct LayoutTargets {
     Canvas& canvas;
-    TextTable& rings;       // the ring table (M1)
-    TextTable& coordinates; // the coordinate table (M2)
-    CountLabel& count;
-    ParameterStore& parameters;
-    HoleObserver* holes = nullptr;
+    TextTable& rings;
+    TextTable& coordinates;
 };
 
 // What a run reads: the three field texts as typed, the decimal separator and the hole
-// colour.
+// colour; and whether its caller wants the holes handed back.
 struct LayoutInput {
     std::string_view outerDiameter;
     std::string_view holeDiameter;
     std::string_view gap;
     std::string_view decimalSeparator = ",";
     Colour holeColour = kRed;
+    bool collectHoles = false;
+};
+
+// What a run hands back, owned by its caller and filled as the run goes, so that what was
+// known before an error survives it. A run starts by emptying it.
+struct LayoutOutcome {
+    // Set once all three lengths have parsed.
+    std::optional<LayoutParameters> parameters;
+    // The hole count, set when the run completes.
+    std::optional<std::int32_t> count;
+    // Only when the input asks for them: the holes in the coordinate table's order, the
+    // concentric centre hole first once the run has drawn it.
+    std::vector<PlacedHole> holes;
 };
 
 } // namespace cercles

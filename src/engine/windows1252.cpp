@@ -1,7 +1,10 @@
 #include "windows1252.h"
 
+#include "utf8.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace cercles {
 
@@ -24,29 +27,6 @@ char encode(char32_t cp)
     return '?';
 }
 
-// Decodes one UTF-8 character at `pos`, advancing it; returns U+FFFD for a malformed one.
-char32_t decode(std::string_view text, std::size_t& pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(pos);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t next = byte(pos + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (next & 0x3F);
-    }
-    pos += static_cast<std::size_t>(length);
-    return cp;
-}
-
 } // namespace
 
 void appendWindows1252(std::string& out, std::string_view utf8)
@@ -58,8 +38,10 @@ void appendWindows1252(std::string& out, std::string_view utf8)
             ++end;
         out.append(utf8, pos, end - pos);
         pos = end;
-        if (pos < utf8.size())
-            out += encode(decode(utf8, pos));
+        if (pos < utf8.size()) {
+            const std::optional<char32_t> code = decodeUtf8(utf8, pos);
+            out += code ? encode(*code) : '?';
+        }
     }
 }
 

@@ -133,11 +133,11 @@ void writeDxf(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
     dxf.group(2, "ENTITIES");
     circle(dxf, "PLAQUE", 0.0, 0.0, model.plateDiameter / 2);
     const double radius = model.holeDiameter / 2;
-    for (const FabricationHole& hole : model.holes) {
+    for (const PlacedHole& hole : model.holes) {
         circle(dxf, "TROUS", hole.x, hole.y, radius);
         dxf.spill();
     }
-    for (const FabricationHole& hole : model.holes) {
+    for (const PlacedHole& hole : model.holes) {
         dxf.group(0, "POINT");
         dxf.group(8, "CENTRES");
         dxf.point(10, hole.x, hole.y);

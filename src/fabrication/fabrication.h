@@ -2,6 +2,7 @@
 
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
+#include "engine/messages.h"
 
 #include <cstdint>
 #include <string>
@@ -11,20 +12,6 @@
 // The plate and its holes as the workshop needs them, for the DXF, SVG and CSV exports.
 namespace cercles {
 
-// One hole of the model: its centre in units of length from the plate centre, X to the
-// right and Y upward (the CAD convention), at full double precision.
-struct FabricationHole {
-    // As in the coordinate table: a hole's number is its line in the table (1 for the first
-    // line under the header). The concentric centre hole, which has no line, is hole 0.
-    std::int32_t number = 0;
-    // Concentric: the ring, 0 for the centre hole. Honeycomb: the row counted from the centre
-    // row, positive above it and negative below, so that the two rows of a mirrored pair
-    // keep apart (the coordinate table gives both the same positive Y).
-    std::int32_t group = 0;
-    double x = 0;
-    double y = 0;
-};
-
 // The last layout run in fabrication terms.
 struct FabricationModel {
     Arrangement arrangement = Arrangement::Concentric;
@@ -32,47 +19,18 @@ struct FabricationModel {
     double holeDiameter = 0;  // d, the same for every hole
     double gap = 0;           // e, for the titles that give the three lengths
     // In the coordinate table's order; the concentric centre hole comes first.
-    std::vector<FabricationHole> holes;
+    std::vector<PlacedHole> holes;
     // Empty when the model can be exported; otherwise why not, as the user reads it.
-    std::string problem;
+    std::string problem{messages::kNoRunYet};
 
     bool exportable() const { return problem.empty(); }
 };
 
-inline constexpr std::string_view kNoRunYet =
-    "Rien n'est exporté : aucun calcul n'a encore été fait";
-// Followed by the run's own error message.
-inline constexpr std::string_view kRunFailedPrefix =
-    "Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur « ";
-inline constexpr std::string_view kRunFailedSuffix = " »";
-inline constexpr std::string_view kNotAPlate =
-    "Rien n'est exporté : le diamètre de la plaque et celui des trous doivent être positifs";
-
-// Collects the plate and the holes of a run as the layout reports them. A run must be framed
-// by begin() and then finish() or fail(); runLayoutCollecting() does both.
-class FabricationCollector final : public HoleObserver {
-public:
-    FabricationCollector();
-
-    // A run starts: what the previous run left is forgotten.
-    void begin(Arrangement arrangement);
-    void plate(const LayoutParameters& parameters) override;
-    void hole(const PlacedHole& hole) override;
-    // The run completed: the model becomes exportable unless its geometry is not a plate.
-    void finish();
-    // The run stopped at an error, whose message says why nothing can be exported.
-    void fail(std::string_view errorMessage);
-
-    const FabricationModel& model() const { return model_; }
-
-private:
-    FabricationModel model_;
-};
-
-// Runs the layout with `collector` attached to `targets`, framing the run for it. The run's
-// error, if any, still propagates to the caller.
-void runLayoutCollecting(Arrangement arrangement, const LayoutInput& input,
-                         LayoutTargets targets, FabricationCollector& collector);
+// The model of a run from its outcome: the plate and the holes of a run that completed
+// (exportable unless its geometry is not a plate), or, for a run that stopped at an error,
+// no holes and why nothing can be exported, `failure` being the error's message.
+FabricationModel fabricationModelOf(Arrangement arrangement, LayoutOutcome outcome,
+                                    std::string_view failure = {});
 
 // The unit the exported files declare. The numbers are the lengths as typed, never
 // converted: the program knows no unit, so this says which one the user meant.

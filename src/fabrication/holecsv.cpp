@@ -4,21 +4,6 @@
 
 namespace cercles {
 
-void appendCsvField(std::string& out, std::string_view field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer)
 {
     requireExportable(model);
@@ -43,7 +28,7 @@ void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWrit
 
     std::string diameter;
     appendLength(diameter, model.holeDiameter);
-    for (const FabricationHole& hole : model.holes) {
+    for (const PlacedHole& hole : model.holes) {
         appendInteger(out, hole.number);
         out += ',';
         appendInteger(out, hole.group);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/csvfield.h"
 #include "fabrication/chunkedtext.h"
 #include "fabrication/fabrication.h"
 
@@ -15,9 +16,5 @@ namespace cercles {
 // Raises Error, before writing anything, when the model cannot be exported.
 void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWriter& writer);
 std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit);
-
-// One CSV field: as it is, or between double quotes with its quotes doubled when it holds a
-// comma, a double quote, a CR or an LF.
-void appendCsvField(std::string& out, std::string_view field);
 
 } // namespace cercles

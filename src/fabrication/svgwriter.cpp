@@ -97,7 +97,7 @@ void writeSvg(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
     layerStart(out, "trous", "TROUS", "#ff0000", strokeWidth);
     const double radius = model.holeDiameter / 2;
     std::string id;
-    for (const FabricationHole& hole : model.holes) {
+    for (const PlacedHole& hole : model.holes) {
         id.assign("trou-");
         id += std::to_string(hole.number);
         circle(out, id, hole.x, hole.y, radius);

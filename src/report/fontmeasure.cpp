@@ -1,5 +1,7 @@
 #include "fontmeasure.h"
 
+#include "qtsupport/qtext.h"
+
 #include "reportgeometry.h"
 
 #include <QFontMetricsF>
@@ -34,8 +36,7 @@ double FontMeasure::lineHeightMm() const
 
 double FontMeasure::widthMm(std::string_view utf8) const
 {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return QFontMetricsF(font_, &device_).horizontalAdvance(text) * mmPerDot_;
+    return QFontMetricsF(font_, &device_).horizontalAdvance(toQString(utf8)) * mmPerDot_;
 }
 
 } // namespace cercles::report

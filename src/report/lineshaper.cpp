@@ -1,5 +1,7 @@
 #include "lineshaper.h"
 
+#include "qtsupport/qtext.h"
+
 #include <QPainter>
 #include <QString>
 #include <QTextLayout>
@@ -123,7 +125,7 @@ bool LineShaper::drawsAsGlyphRun(std::string_view utf8)
 {
     QList<quint32> indexes;
     QList<QPointF> positions;
-    return laidOut(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), indexes,
+    return laidOut(toQString(utf8), indexes,
                    positions);
 }
 
@@ -131,7 +133,7 @@ void LineShaper::drawLine(QPainter& painter, QPointF baseline, std::string_view 
 {
     if (utf8.empty())
         return;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = toQString(utf8);
     QList<quint32> indexes;
     QList<QPointF> positions;
     if (!laidOut(text, indexes, positions)) {

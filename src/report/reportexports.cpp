@@ -14,20 +14,6 @@ void forEachSliceLine(const ReportContent& content, const TableSlice& slice, Lin
 
 } // namespace
 
-std::string csvField(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 std::string htmlEscaped(std::string_view text)
 {
     std::string out;

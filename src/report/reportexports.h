@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/csvfield.h"
+
 #include "reportcontent.h"
 #include "reportlayout.h"
 
@@ -36,9 +38,6 @@ std::string reportCsv(const ReportContent& content, const ReportLayout& layout);
 // One standalone UTF-8 HTML page: a section a printed page, each with its header and the
 // table lines it holds, all text escaped.
 std::string reportHtml(const ReportContent& content, const ReportLayout& layout);
-
-// The CSV field as written: quoted, with inner quotes doubled, when it needs to be.
-std::string csvField(std::string_view text);
 
 std::string htmlEscaped(std::string_view text);
 

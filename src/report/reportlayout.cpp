@@ -3,6 +3,7 @@
 #include "reportgeometry.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ ReportLayout layOutReport(const ReportContent& content, const TextMeasure& measu
     ReportLayout layout;
     layout.lineHeightMm = measure.lineHeightMm();
     if (!(layout.lineHeightMm > 0) || !std::isfinite(layout.lineHeightMm))
-        throw Error("Police d'impression inutilisable : hauteur de ligne nulle");
+        throw Error(std::string(messages::kPrintFontUnusable));
 
     // A label keeps its place unless the text before it reaches into it; then it moves right
     // to one blank after that text, so that no printed length is covered by the next one.

@@ -8,6 +8,7 @@
 #include "reportprinting.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "fileio/atomicfile.h"
 
 #include <algorithm>
@@ -58,9 +59,7 @@ bool writeReport(const std::string& path, const ReportContent& content)
 {
     const std::optional<ReportFormat> format = formatForPath(path);
     if (!format)
-        throw Error("Format de rapport inconnu pour \"" + path +
-                    "\" : choisir l'extension .pdf, .txt, .csv, .html ou ." +
-                    std::string(kReportFileExtension));
+        throw Error(messages::unknownReportFormat(path, kReportFileExtension));
     return writeReport(path, content, *format);
 }
 

@@ -4,6 +4,7 @@
 #include "reportrenderer.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -26,7 +27,7 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
     lastPage = std::min(lastPage, layout.pages.size() - 1);
     QPainter painter;
     if (!painter.begin(&device))
-        throw Error("Impossible de commencer l'impression");
+        throw Error(std::string(messages::kPrintCannotStart));
     const double dotsPerMm = dpi / 25.4;
     const std::size_t pageCount = (lastPage - firstPage + 1) * std::max(1, copies);
     PageRenderer renderer(painter, dotsPerMm);
@@ -34,7 +35,7 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         for (std::size_t page = firstPage; page <= lastPage; ++page) {
             if (done > 0 && !device.newPage())
-                throw Error("Impossible de passer à la page suivante de l'impression");
+                throw Error(std::string(messages::kPrintCannotTurnPage));
             renderer.render(content, layout, page, false);
             ++done;
             if (progress && !progress(done, pageCount)) {
@@ -44,7 +45,7 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
         }
     }
     if (!painter.end())
-        throw Error("L'impression n'a pas pu être terminée");
+        throw Error(std::string(messages::kPrintNotFinished));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "reportrenderer.h"
 
+#include "qtsupport/qtext.h"
+
 #include "fontmeasure.h"
 #include "reportgeometry.h"
 
@@ -82,8 +84,7 @@ void renderPage(QPainter& painter, const ReportContent& content, const ReportLay
     const QFont font = pageFont(painter, dotsPerMm);
     drawPage(painter, content, layout, pageIndex, dotsPerMm, fillPaper, font,
              ascentOn(painter, font), [&](QPointF baseline, std::string_view text) {
-                 painter.drawText(baseline, QString::fromUtf8(
-                                                text.data(), static_cast<qsizetype>(text.size())));
+                 painter.drawText(baseline, toQString(text));
              });
 }
 

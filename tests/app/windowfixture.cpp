@@ -1,26 +1,9 @@
 #include "windowfixture.h"
 
 #include "drawing/imagecanvas.h"
+#include "engine/numbertext.h"
 
 namespace cercles::testing {
-
-namespace {
-
-class Caption final : public CountLabel {
-public:
-    explicit Caption(std::string& text) : text_(text) {}
-    void setCaption(const std::string& caption) override { text_ = caption; }
-
-private:
-    std::string& text_;
-};
-
-class NoParameters final : public ParameterStore {
-public:
-    void store(const LayoutParameters&) override {}
-};
-
-} // namespace
 
 std::unique_ptr<EngineRun> engineRun(Arrangement arrangement, const char* outer, const char* hole,
                                      const char* gap, Colour colour)
@@ -28,10 +11,11 @@ std::unique_ptr<EngineRun> engineRun(Arrangement arrangement, const char* outer,
     auto run = std::make_unique<EngineRun>();
     ImageCanvas canvas(run->picture);
     canvas.repaint();
-    Caption caption(run->caption);
-    NoParameters parameters;
-    runLayout(arrangement, {outer, hole, gap, ",", colour},
-              {canvas, run->rings, run->coordinates, caption, parameters});
+    LayoutOutcome outcome;
+    runLayout(arrangement, {outer, hole, gap, ",", colour}, {canvas, run->rings, run->coordinates},
+              outcome);
+    if (outcome.count)
+        run->caption = countCaption(*outcome.count);
     return run;
 }
 

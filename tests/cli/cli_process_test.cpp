@@ -109,7 +109,7 @@ TEST_F(CliFiles, AFailedRunWritesWhatItProducedAndExitsWithOne)
     const CliResult r = runCli({"--anneaux", path("anneaux.txt"), "--trace", path("trace.txt"),
                                 "200", "5", "-5"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Opération en virgule flottante incorrecte.\n");
+    EXPECT_EQ(r.err, "Le diamètre du trou plus l'espace entre 2 trous doit être supérieur à 0.\n");
     EXPECT_EQ(readFile(path("anneaux.txt")),
               "           C      Diam.   Nbr   Angle\r\nCercle 0         0       1      0 \r\n");
     EXPECT_EQ(splitLines(readFile(path("trace.txt"))),

@@ -138,7 +138,7 @@ TEST_F(CliRun, ExportsNothingAfterAFailedRun)
     EXPECT_EQ(read("p.dxf"), "older");
     EXPECT_FALSE(fs::exists(folder / "p.csv"));
     EXPECT_NE(errors.find("Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur "
-                          "« Opération en virgule flottante incorrecte »."),
+                          "« Le diamètre du trou plus l'espace entre 2 trous doit être supérieur à 0 »."),
               std::string::npos)
         << errors;
 }

@@ -112,8 +112,8 @@ TEST_F(TemplateCli, RefusesAsTheOtherExportsDoAndKeepsAnOlderFile)
     };
     const Case cases[] = {
         {{"200", "5", "-5"},
-         "Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur « Opération en "
-         "virgule flottante incorrecte »."},
+         "Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur « Le diamètre du "
+         "trou plus l'espace entre 2 trous doit être supérieur à 0 »."},
         {{"200", "0", "1"},
          "Rien n'est exporté : le diamètre de la plaque et celui des trous doivent être "
          "positifs."},

@@ -128,8 +128,8 @@ TEST(TemplatePlan, RefusesWhatTheOtherExportsRefuseAndTooManySheets)
         }
     }
     // Before any run.
-    const FabricationCollector nothing;
-    EXPECT_THROW(planTemplate(nothing.model(), LengthUnit::Millimetre, Paper::A4, ""), Error);
+    const FabricationModel nothing;
+    EXPECT_THROW(planTemplate(nothing, LengthUnit::Millimetre, Paper::A4, ""), Error);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "layoutrun.h"
 
+#include "engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,15 +211,16 @@ TEST(ConcentricLayout, HolesInCadTermsFollowTheTable)
 {
     const RecordedRun run = concentric("200", "12", "1");
     ASSERT_EQ(run.holes.size(), 173u);
-    // Ring holes in table order, then the centre hole, drawn last.
-    EXPECT_EQ(run.holes[0].number, 1);
-    EXPECT_EQ(run.holes[0].group, 1);
-    EXPECT_DOUBLE_EQ(run.holes[0].x, 13.0);
-    EXPECT_NEAR(run.holes[1].y, -11.258330249197702, 1e-12); // Y up: the table's 11,26 downward
-    EXPECT_EQ(run.holes[171].number, 172);
-    EXPECT_EQ(run.holes[171].group, 7);
-    EXPECT_EQ(run.holes.back().number, 0);
-    EXPECT_EQ(run.holes.back().x, 0.0);
+    // The centre hole first, though drawn last, then the ring holes in table order.
+    EXPECT_EQ(run.holes.front().number, 0);
+    EXPECT_EQ(run.holes.front().group, 0);
+    EXPECT_EQ(run.holes.front().x, 0.0);
+    EXPECT_EQ(run.holes[1].number, 1);
+    EXPECT_EQ(run.holes[1].group, 1);
+    EXPECT_DOUBLE_EQ(run.holes[1].x, 13.0);
+    EXPECT_NEAR(run.holes[2].y, -11.258330249197702, 1e-12); // Y up: the table's 11,26 downward
+    EXPECT_EQ(run.holes[172].number, 172);
+    EXPECT_EQ(run.holes[172].group, 7);
 }
 
 struct Failure {
@@ -251,8 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ConcentricFailure, ::testing::Values(
     Failure{"200", "12", "abc", "'abc'" + kNotAFloat, 2, 1, false, 1},
     Failure{"1e400", "12", "1", "Débordement en virgule flottante", 2, 1, false, 1},
     Failure{"200", "1e308", "1e308", "Débordement en virgule flottante", 2, 1, true, 1},
-    Failure{"200", "5", "-5", "Opération en virgule flottante incorrecte", 2, 1, true, 3},
-    Failure{"200", "0", "0", "Opération en virgule flottante incorrecte", 2, 1, true, 3},
+    Failure{"200", "5", "-5", std::string(messages::kPitchNotPositive), 2, 1, true, 3},
+    Failure{"200", "0", "0", std::string(messages::kPitchNotPositive), 2, 1, true, 3},
+    Failure{"200", "12", "-13", std::string(messages::kPitchNotPositive), 2, 1, true, 3},
+    Failure{"200", "-12", "0", std::string(messages::kPitchNotPositive), 2, 1, true, 3},
     Failure{"1e19", "12", "1", "Opération en virgule flottante incorrecte", 2, 1, true, 2}));
 
 TEST(ConcentricLayout, ParametersOfAFailedParseStayAsTheyWere)
@@ -273,7 +278,7 @@ TEST(ConcentricLayout, ParametersStoredBeforeAnArithmeticFault)
 
 TEST(ConcentricLayout, AFiveHundredAndFirstRingStopsTheRun)
 {
-    for (const RecordedRun& run : {concentric("2007", "2", "0"), concentric("200", "12", "-13")}) {
+    for (const RecordedRun& run : {concentric("2007", "2", "0"), concentric("2007", "2,5", "-0,5")}) {
         ASSERT_TRUE(run.error);
         EXPECT_EQ(*run.error, "Trop d'anneaux : le calcul est limité à 500 anneaux");
         const std::vector<std::string> rings = run.ringLines();

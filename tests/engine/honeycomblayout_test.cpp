@@ -97,7 +97,8 @@ TEST(HoneycombLayout, SmallPlateWithMirroredPairs)
     EXPECT_DOUBLE_EQ(run.holes[3].x, -6.5);
     EXPECT_NEAR(run.holes[3].y, 11.258330249197702, 1e-12);
     EXPECT_NEAR(run.holes[4].y, -11.258330249197702, 1e-12);
-    EXPECT_EQ(run.holes[4].group, 1);
+    EXPECT_EQ(run.holes[3].group, 1); // the row above the centre row
+    EXPECT_EQ(run.holes[4].group, -1); // its mirror below
     EXPECT_EQ(run.holes[6].number, 7);
 }
 
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HoneycombFailure, ::testing::Values(
     Failure{"1e19", "12", "1", "Opération en virgule flottante incorrecte", true, 2},
     // A pitch tiny next to the plate: refused before the first hole, never wrapped.
     Failure{"200", "1e-9", "0", "Nombre de rangées ou de positions hors limites", true, 3},
-    Failure{"5000", "1", "0", "Trop de positions à examiner : le calcul est limité à 5000000 positions",
+    Failure{"5000", "1", "0", "Trop de positions à examiner : le calcul est limité à 5\u00A0000\u00A0000 positions",
             true, 3}));
 
 TEST(HoneycombLayout, LargestAcceptedWorkloadRuns)
@@ -192,18 +193,12 @@ TEST(HoneycombLayout, LargestAcceptedWorkloadRuns)
         void moveTo(std::int32_t, std::int32_t) override {}
         void lineTo(std::int32_t, std::int32_t) override {}
     } canvas;
-    struct : CountLabel {
-        std::string text;
-        void setCaption(const std::string& c) override { text = c; }
-    } count;
-    struct : ParameterStore {
-        void store(const LayoutParameters&) override {}
-    } parameters;
     LineStore rings, coordinates;
-    runHoneycomb({"2000", "1", "0", ","}, {canvas, rings, coordinates, count, parameters});
+    LayoutOutcome outcome;
+    runHoneycomb({"2000", "1", "0", ","}, {canvas, rings, coordinates}, outcome);
     EXPECT_GT(coordinates.size(), 3'000'000u);
     EXPECT_EQ(canvas.ellipses, coordinates.size()); // the plate, then one disc a listed hole
-    EXPECT_EQ(count.text, countCaption(static_cast<std::int64_t>(coordinates.size()) - 1));
+    EXPECT_EQ(outcome.count, static_cast<std::int64_t>(coordinates.size()) - 1);
 }
 
 TEST(HoneycombLayout, ParametersAreTheParsedValues)

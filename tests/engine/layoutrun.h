@@ -1,6 +1,7 @@
 #pragma once
 
-// A layout run captured whole: what it drew, wrote and stored, and the error that ended it.
+// A layout run captured whole: what it drew and wrote, its outcome, and the error that ended
+// it.
 
 #include "engine/error.h"
 #include "engine/layout.h"
@@ -18,6 +19,8 @@ struct RecordedRun {
     RecordingCanvas canvas;
     LineStore rings;
     LineStore coordinates;
+    LayoutOutcome outcome;
+    // The count label's text, when the run completed.
     std::optional<std::string> caption;
     std::optional<LayoutParameters> parameters;
     std::vector<PlacedHole> holes;
@@ -34,39 +37,25 @@ struct RunRequest {
     std::string gap;
     std::string separator = ",";
     Colour holeColour = kRed;
+    Parallelism parallelism{};
 };
 
 inline RecordedRun record(const RunRequest& request)
 {
-    struct Count final : CountLabel {
-        std::optional<std::string>& caption;
-        explicit Count(std::optional<std::string>& c) : caption(c) {}
-        void setCaption(const std::string& text) override { caption = text; }
-    };
-    struct Parameters final : ParameterStore {
-        std::optional<LayoutParameters>& stored;
-        explicit Parameters(std::optional<LayoutParameters>& s) : stored(s) {}
-        void store(const LayoutParameters& p) override { stored = p; }
-    };
-    struct Holes final : HoleObserver {
-        std::vector<PlacedHole>& holes;
-        explicit Holes(std::vector<PlacedHole>& h) : holes(h) {}
-        void plate(const LayoutParameters&) override {}
-        void hole(const PlacedHole& h) override { holes.push_back(h); }
-    };
-
     RecordedRun run;
-    Count count(run.caption);
-    Parameters parameters(run.parameters);
-    Holes holes(run.holes);
-    const LayoutInput input{request.outerDiameter, request.holeDiameter, request.gap,
-                            request.separator, request.holeColour};
+    LayoutInput input{request.outerDiameter, request.holeDiameter, request.gap,
+                      request.separator, request.holeColour};
+    input.collectHoles = true;
     try {
-        runLayout(request.arrangement, input,
-                  {run.canvas, run.rings, run.coordinates, count, parameters, &holes});
+        runLayout(request.arrangement, input, {run.canvas, run.rings, run.coordinates},
+                  run.outcome, request.parallelism);
     } catch (const Error& error) {
         run.error = error.what();
     }
+    if (run.outcome.count)
+        run.caption = countCaption(*run.outcome.count);
+    run.parameters = run.outcome.parameters;
+    run.holes = run.outcome.holes;
     return run;
 }
 

@@ -118,7 +118,7 @@ TEST(DxfWriter, IsAnR12FileWithThePlateTheHolesAndTheirCentresOnTheirLayers)
     ASSERT_EQ(holes.size(), 173u);
     ASSERT_EQ(centres.size(), 173u);
     // Same holes, same order as the model (and so as the coordinate table).
-    const std::vector<FabricationHole>& model = run.model().holes;
+    const std::vector<PlacedHole>& model = run.model().holes;
     for (std::size_t i = 0; i < model.size(); ++i) {
         EXPECT_NEAR(holes[i]->number(10), model[i].x, 1e-9) << "hole " << i;
         EXPECT_NEAR(holes[i]->number(20), model[i].y, 1e-9) << "hole " << i;

@@ -22,10 +22,10 @@ TEST(FabricationConcentric, HoldsTheTableHolesInOrderWithTheCentreHoleFirst)
     EXPECT_EQ(model.holeDiameter, 12.0);
     EXPECT_EQ(model.gap, 1.0);
     ASSERT_EQ(model.holes.size(), 173u); // the count label's T
-    EXPECT_EQ(run.label.caption, "173 trous");
+    EXPECT_EQ(run.outcome.count, 173);
     ASSERT_EQ(run.coordinates.size(), 173u); // header and one line per ring hole
 
-    const FabricationHole& centre = model.holes.front();
+    const PlacedHole& centre = model.holes.front();
     EXPECT_EQ(centre.number, 0);
     EXPECT_EQ(centre.group, 0);
     EXPECT_EQ(centre.x, 0.0);
@@ -34,7 +34,7 @@ TEST(FabricationConcentric, HoldsTheTableHolesInOrderWithTheCentreHoleFirst)
     // Every ring hole is the table line of its number, to the table's two decimals; the
     // table's Y grows downward, the model's upward.
     for (std::size_t n = 1; n < model.holes.size(); ++n) {
-        const FabricationHole& hole = model.holes[n];
+        const PlacedHole& hole = model.holes[n];
         ASSERT_EQ(hole.number, static_cast<std::int32_t>(n));
         const std::vector<std::string> line = run.fields(n);
         ASSERT_EQ(line.size(), 4u);
@@ -48,7 +48,7 @@ TEST(FabricationConcentric, CentresAreTheRingCirclesInTheUserUnitWithYUpward)
 {
     FabricationRun run;
     ASSERT_EQ(run.run(Arrangement::Concentric, "200", "12", "1"), "");
-    const std::vector<FabricationHole>& holes = run.model().holes;
+    const std::vector<PlacedHole>& holes = run.model().holes;
 
     struct Case {
         std::size_t number;
@@ -67,7 +67,7 @@ TEST(FabricationConcentric, CentresAreTheRingCirclesInTheUserUnitWithYUpward)
         {172, 7, 91.0 * std::cos(42 * 2 * M_PI / 43), -91.0 * std::sin(42 * 2 * M_PI / 43)},
     };
     for (const Case& c : cases) {
-        const FabricationHole& hole = holes[c.number];
+        const PlacedHole& hole = holes[c.number];
         EXPECT_EQ(hole.group, c.ring) << "hole " << c.number;
         EXPECT_NEAR(hole.x, c.x, 1e-12) << "hole " << c.number;
         EXPECT_NEAR(hole.y, c.y, 1e-12) << "hole " << c.number;
@@ -87,7 +87,7 @@ TEST(FabricationHoneycomb, HoldsTheTableHolesWithXToTheRightAndTheLowerTwinBelow
 
     // The table lists pixels with X growing to the left and both holes of a pair with +Y.
     for (std::size_t i = 0; i < model.holes.size(); ++i) {
-        const FabricationHole& hole = model.holes[i];
+        const PlacedHole& hole = model.holes[i];
         ASSERT_EQ(hole.number, static_cast<std::int32_t>(i + 1));
         const std::vector<std::string> line = run.fields(i + 1);
         ASSERT_EQ(line.size(), 3u);
@@ -113,7 +113,7 @@ TEST(FabricationHoneycomb, HoldsTheTableHolesWithXToTheRightAndTheLowerTwinBelow
         {195, -8, 26.0, -8 * rowPitch},
     };
     for (const Case& c : cases) {
-        const FabricationHole& hole = model.holes[c.number - 1];
+        const PlacedHole& hole = model.holes[c.number - 1];
         EXPECT_EQ(hole.group, c.row) << "hole " << c.number;
         EXPECT_NEAR(hole.x, c.x, 1e-12) << "hole " << c.number;
         EXPECT_NEAR(hole.y, c.y, 1e-12) << "hole " << c.number;
@@ -126,7 +126,7 @@ TEST(FabricationHoneycomb, EveryHoleLiesInsideThePlate)
     ASSERT_EQ(run.run(Arrangement::Honeycomb, "40", "12", "1"), "");
     const FabricationModel& model = run.model();
     ASSERT_EQ(model.holes.size(), 7u);
-    for (const FabricationHole& hole : model.holes)
+    for (const PlacedHole& hole : model.holes)
         EXPECT_LT(std::hypot(hole.x, hole.y) + 6.0, 20.0) << "hole " << hole.number;
 }
 
@@ -145,16 +145,18 @@ TEST(FabricationModelState, IsExportableOnlyAfterACompletedRunOfARealPlate)
     const Case cases[] = {
         {"completes", Arrangement::Concentric, "200", "12", "1", "", ""},
         {"parse error", Arrangement::Concentric, "200", "abc", "1", "", "'abc' n'est pas"},
-        {"stops in a ring", Arrangement::Concentric, "200", "5", "-5", "", invalid},
+        {"stops in a ring", Arrangement::Concentric, "1E30", "1E25", "0", "", invalid},
+        {"pitch not positive", Arrangement::Concentric, "200", "5", "-5", "",
+         messages::kPitchNotPositive},
         {"division by zero", Arrangement::Honeycomb, "200", "0", "0", "",
          messages::kDivisionByZero},
-        {"no plate", Arrangement::Concentric, "0", "0", "0", kNotAPlate, ""},
-        {"no hole size", Arrangement::Honeycomb, "200", "-2", "5", kNotAPlate, ""},
+        {"no plate", Arrangement::Concentric, "0", "0", "0", messages::kNotAPlate, ""},
+        {"no hole size", Arrangement::Honeycomb, "200", "-2", "5", messages::kNotAPlate, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FabricationRun run;
-        EXPECT_EQ(run.model().problem, kNoRunYet);
+        EXPECT_EQ(run.model().problem, messages::kNoRunYet);
         // A good run first, so that a failing one must forget it.
         ASSERT_EQ(run.run(Arrangement::Concentric, "200", "12", "1"), "");
         ASSERT_TRUE(run.model().exportable());
@@ -172,7 +174,8 @@ TEST(FabricationModelState, IsExportableOnlyAfterACompletedRunOfARealPlate)
             EXPECT_FALSE(model.exportable());
             EXPECT_TRUE(model.holes.empty());
             EXPECT_EQ(model.problem,
-                      std::string(kRunFailedPrefix) + error + std::string(kRunFailedSuffix));
+                      std::string(messages::kRunFailedPrefix) + error +
+                          std::string(messages::kRunFailedSuffix));
             EXPECT_THROW(requireExportable(model), Error);
         }
     }

@@ -9,39 +9,31 @@
 #include <string>
 #include <vector>
 
-// One layout run with every target of its own and the fabrication collector attached.
+// One layout run with sinks of its own, and the fabrication model made from its outcome.
 struct FabricationRun {
-    struct Label final : cercles::CountLabel {
-        void setCaption(const std::string& text) override { caption = text; }
-        std::string caption;
-    };
-    struct Parameters final : cercles::ParameterStore {
-        void store(const cercles::LayoutParameters&) override {}
-    };
-
     cercles::RecordingCanvas canvas;
     cercles::LineStore rings;
     cercles::LineStore coordinates;
-    Label label;
-    Parameters parameters;
-    cercles::FabricationCollector collector;
+    cercles::LayoutOutcome outcome;
+    cercles::FabricationModel fabrication;
 
     // Runs the layout; the error message when it stops at one, empty otherwise.
     std::string run(cercles::Arrangement arrangement, const char* D, const char* d,
                     const char* e)
     {
-        const cercles::LayoutInput input{D, d, e, ","};
+        cercles::LayoutInput input{D, d, e, ","};
+        input.collectHoles = true;
+        std::string failure;
         try {
-            cercles::runLayoutCollecting(arrangement, input,
-                                         {canvas, rings, coordinates, label, parameters},
-                                         collector);
+            cercles::runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
         } catch (const std::exception& error) {
-            return error.what();
+            failure = error.what();
         }
-        return {};
+        fabrication = cercles::fabricationModelOf(arrangement, outcome, failure);
+        return failure;
     }
 
-    const cercles::FabricationModel& model() const { return collector.model(); }
+    const cercles::FabricationModel& model() const { return fabrication; }
 
     // The blank-separated fields of a coordinate-table line.
     std::vector<std::string> fields(std::size_t line) const

@@ -74,27 +74,6 @@ TEST(HoleCsv, KeepsThePointUnderACommaLocale)
     EXPECT_NE(csv.find("\r\n2,1,6.5,-11.2583302492,12.0\r\n"), std::string::npos);
 }
 
-TEST(HoleCsv, QuotesFieldsAsRfc4180Asks)
-{
-    struct Case {
-        const char* field;
-        const char* written;
-    };
-    const Case cases[] = {
-        {"X (mm)", "X (mm)"},
-        {"", ""},
-        {"a,b", "\"a,b\""},
-        {"12\"", "\"12\"\"\""},
-        {"ligne\r\nsuivante", "\"ligne\r\nsuivante\""},
-        {"seul\n", "\"seul\n\""},
-    };
-    for (const Case& c : cases) {
-        std::string out;
-        appendCsvField(out, c.field);
-        EXPECT_EQ(out, c.written) << c.field;
-    }
-}
-
 TEST(HoleCsv, RefusesAModelThatCannotBeExported)
 {
     FabricationRun run;

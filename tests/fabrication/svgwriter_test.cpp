@@ -76,7 +76,7 @@ TEST(SvgWriter, DrawsThePlateAndEveryHoleWithYTurnedDownward)
 
     EXPECT_EQ(circles[0].at("id"), "plaque-contour");
     EXPECT_EQ(circles[0].at("r"), "100.0");
-    const std::vector<FabricationHole>& holes = run.model().holes;
+    const std::vector<PlacedHole>& holes = run.model().holes;
     for (std::size_t i = 0; i < holes.size(); ++i) {
         const auto& circle = circles[i + 1];
         EXPECT_EQ(circle.at("id"), "trou-" + std::to_string(holes[i].number));

@@ -56,23 +56,6 @@ TEST(ReportText, EveryPageStartsWithAFormFeedAndTheHeaderAgain)
         EXPECT_EQ(occurrences(text, "     " + std::to_string(i) + "     13,00"), 1u) << i;
 }
 
-TEST(CsvField, QuotesOnlyWhatNeedsIt)
-{
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"Total= 173", "Total= 173"},
-        {"", ""},
-        {"Espace=2,5", "\"Espace=2,5\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r", "\"cr\r\""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(csvField(c.in), c.out) << c.in;
-}
-
 TEST(ReportCsv, OneRecordAPrintedLineWithCommaDecimalsQuoted)
 {
     const ReportContent content = commaContent(1);

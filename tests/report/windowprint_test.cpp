@@ -1,5 +1,6 @@
 #include "app/activationrule.h"
 #include "app/dialogs.h"
+#include "support/fakedialogs.h"
 #include "app/preview/tf_qr.h"
 #include "app/tform1.h"
 
@@ -17,50 +18,6 @@
 namespace {
 
 using namespace cercles;
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<QString> askSavePath(QWidget*, const SaveQuestion&) override
-    {
-        return std::nullopt;
-    }
-    // The window's tests open none of the preview's dialogs.
-    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    bool askYesNo(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected question";
-        return false;
-    }
-    bool askPrintSettings(QWidget*, QPrinter&, int) override
-    {
-        ADD_FAILURE() << "unexpected print dialog";
-        return false;
-    }
-    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected progress window";
-        return nullptr;
-    }
-    void showError(QWidget*, const QString&, const QString& message) override
-    {
-        errors << message;
-    }
-    void showAbout(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected about box";
-    }
-    QStringList errors;
-};
 
 std::string lastLine(const LineStore& lines)
 {
@@ -100,7 +57,7 @@ protected:
         return closedBeforeReturn;
     }
 
-    NoDialogs dialogs;
+    cercles::testing::FakeDialogs dialogs;
     TForm1 form{dialogs, QStringLiteral(",")};
     TF_Qr reportForm;
 };
@@ -121,7 +78,7 @@ TEST_F(WindowPrint, FillsTheReportFromTheLastRunNotFromEditedFields)
     EXPECT_EQ(shown.rings.lines(), form.ringLines().lines());
     EXPECT_EQ(lastLine(shown.rings), "Total= 173");
     EXPECT_EQ(shown.coordinates.lines(), form.coordinateLines().lines());
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(WindowPrint, LengthsUseTheDecimalSeparatorAndTheGeneralFormat)

@@ -8,6 +8,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "qtsupport/qtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,11 +46,6 @@ constexpr int kWheelNotch = 120;
 
 const QString kTitle = QStringLiteral("Aperçu avant impression");
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What an exception says, as the error box shows it.
 QString messageOf(const std::function<void()>& body)
 {
@@ -59,7 +55,7 @@ QString messageOf(const std::function<void()>& body)
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Mémoire insuffisante.");
     } catch (const std::exception& error) {
-        return fromUtf8(withClosingPeriod(error.what()));
+        return toQString(withClosingPeriod(error.what()));
     } catch (...) {
         return QStringLiteral("Erreur inattendue.");
     }
@@ -532,7 +528,7 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
 void ReportPreview::open()
 {
     guarded([&] {
-        const QString extension = fromUtf8(report::kReportFileExtension);
+        const QString extension = toQString(report::kReportFileExtension);
         FileQuestion question;
         question.title = QStringLiteral("Ouvrir un rapport");
         question.folder = recent_->folder.isEmpty() ? QDir::homePath() : recent_->folder;

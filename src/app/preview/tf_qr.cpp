@@ -1,5 +1,6 @@
 #include "tf_qr.h"
 
+#include "qtsupport/qtext.h"
 #include "report/reportfile.h"
 
 #include <QEventLoop>
@@ -46,15 +47,13 @@ void TF_Qr::preview()
     if (!previewWindow_) {
         previewWindow_ = new ReportPreview(
             {{report::ReportFormat::Saved, QStringLiteral("Rapport Cercles"),
-              QString::fromUtf8(report::kReportFileExtension.data(),
-                                static_cast<qsizetype>(report::kReportFileExtension.size()))},
+              toQString(report::kReportFileExtension)},
              QRTextFilter1,
              QRCSVFilter1,
              QRHTMLFilter1,
              {report::ReportFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("pdf")}},
             *dialogs_);
         previewWindow_->setRecentFile(&recentFile_);
-        connect(previewWindow_, &ReportPreview::closed, this, &TF_Qr::previewClosed);
     }
     QPointer<ReportPreview> window = previewWindow_;
     window->setContent(content());

@@ -88,9 +88,6 @@ public:
     // The open preview window, if any.
     ReportPreview* previewWindow() const { return previewWindow_; }
 
-signals:
-    void previewClosed();
-
 private:
     QtDialogs qtDialogs_;
     Dialogs* dialogs_ = &qtDialogs_;

@@ -1,0 +1,12 @@
+#include "decimalseparator.h"
+
+#include <QLocale>
+
+namespace cercles {
+
+QString systemDecimalSeparator()
+{
+    return QLocale::system().decimalPoint();
+}
+
+} // namespace cercles
