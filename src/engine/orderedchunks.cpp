@@ -57,7 +57,7 @@ void runChunksInOrder(std::size_t count, bool parallel, RunOutput& out,
     // Worker threads make the parts ahead into records, at most `window` of them at once; the
     // calling thread replays them in order, so that the sinks (widgets among them) are only
     // ever called from it. A part no worker has started yet it makes itself.
-    const std::size_t window = 2 * threads;
+    const std::size_t window = threads + 2;
     std::vector<Slot> slots(window);
     const bool wantsHoles = out.wantsHoles();
     std::atomic<bool> stopped{false};

@@ -16,7 +16,7 @@ struct Parallelism {
     std::int64_t rowPositionsFrom = 24'576;
     // The work a chunk gathers before it is handed to a thread; a chunk holds at least one
     // ring or row.
-    std::int64_t chunk = 4096;
+    std::int64_t chunk = 2048;
 
     static constexpr Parallelism serial()
     {
