@@ -95,7 +95,7 @@ void Pdf(benchmark::State& state)
     const ReportContent c = content(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes = reportPdfBytes(c).size();
+        bytes = paintedReportPdfBytes(c).size();
     counters(state, bytes);
 }
 BENCHMARK(Pdf)->Arg(173)->Arg(20'000)->Unit(benchmark::kMillisecond);
@@ -184,7 +184,7 @@ void CapacityPdf(benchmark::State& state)
     qint64 bytes = 0;
     for (auto _ : state) {
         NullDevice device;
-        writeReportPdf(device, c);
+        paintReportPdf(device, c);
         bytes = device.written;
     }
     capacityCounters(state, bytes);
