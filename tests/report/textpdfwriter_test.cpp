@@ -465,4 +465,27 @@ TEST_F(TextPdf, LeavesTextBeyondLatin1ToQtsPdfEngine)
         EXPECT_EQ(font.embedded, "yes") << font.name;
 }
 
+TEST_F(TextPdf, AReportLeftToQtStillTellsItsProgressAndStopsWithoutATrace)
+{
+    ReportContent content = sampleContent(200);
+    content.coordinates.appendLine("Ω");
+    const std::size_t pages = layOutReport(content, FontMeasure()).pages.size();
+    ASSERT_GE(pages, 3u);
+    const fs::path path = folder / "r.pdf";
+    {
+        std::ofstream(path, std::ios::binary) << "old content\n";
+    }
+    std::vector<std::size_t> done;
+    EXPECT_FALSE(writeReport(path.string(), content, ReportFormat::Pdf,
+                             [&](std::size_t pagesDone, std::size_t pageCount) {
+                                 EXPECT_EQ(pageCount, pages);
+                                 done.push_back(pagesDone);
+                                 return pagesDone < 2;
+                             }));
+    EXPECT_EQ(done, (std::vector<std::size_t>{1, 2}));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old content\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 } // namespace
