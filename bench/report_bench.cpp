@@ -1,6 +1,8 @@
 // The report's costs for a table of N coordinate lines: laying the pages out, each export,
 // the saved format both ways, and the PDF of the longest report a run makes (2006 / 2 / 0:
-// 786,718 holes, 11,750 pages) against the same pages drawn line by line with drawText.
+// 786,718 holes, 11,750 pages) as the report writes it, against the same pages through Qt's
+// PDF engine, drawn with the cached shaping, line by line with drawText, and as the engine's
+// bare cost of one ready glyph run a line.
 //
 //   build/bench/report_bench --benchmark_counters_tabular=true
 
@@ -8,8 +10,10 @@
 #include "report/reportexports.h"
 #include "report/reportfile.h"
 #include "report/reportlayout.h"
+#include "report/reportoutput.h"
 #include "report/reportprinting.h"
 #include "report/reportrenderer.h"
+#include "report/textpdfwriter.h"
 
 #include <QGuiApplication>
 #include <QIODevice>
@@ -95,7 +99,7 @@ void Pdf(benchmark::State& state)
     const ReportContent c = content(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes = reportPdfBytes(c).size();
+        bytes = reportBytes(c, ReportFormat::Pdf).size();
     counters(state, bytes);
 }
 BENCHMARK(Pdf)->Arg(173)->Arg(20'000)->Unit(benchmark::kMillisecond);
@@ -177,14 +181,32 @@ void capacityCounters(benchmark::State& state, qint64 bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
 }
 
-// What the report's PDF costs now: writeReportPdf, each character pair shaped once.
+// The report's PDF as its files get it: the layout, then writeTextPdf, its pages made on
+// every core and written in order.
+void CapacityTextPdf(benchmark::State& state)
+{
+    const ReportContent& c = capacity();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        const std::optional<bool> complete =
+            writeTextPdf([&](std::string_view piece) { bytes += piece.size(); }, c,
+                         layOutReport(c, FontMeasure()));
+        if (complete != std::optional<bool>(true))
+            state.SkipWithError("writeTextPdf did not write the report");
+    }
+    capacityCounters(state, static_cast<qint64>(bytes));
+}
+BENCHMARK(CapacityTextPdf)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same through Qt's PDF engine: paintReportPdf, each character pair shaped once.
 void CapacityPdf(benchmark::State& state)
 {
     const ReportContent& c = capacity();
     qint64 bytes = 0;
     for (auto _ : state) {
         NullDevice device;
-        writeReportPdf(device, c);
+        paintReportPdf(device, c);
         bytes = device.written;
     }
     capacityCounters(state, bytes);

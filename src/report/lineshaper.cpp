@@ -129,6 +129,22 @@ bool LineShaper::drawsAsGlyphRun(std::string_view utf8)
                    positions);
 }
 
+bool LineShaper::drawsAsGlyph(char16_t c)
+{
+    const int slot = slotOf(c);
+    return slot >= 0 && glyph(slot, c).shape == Shape::Plain;
+}
+
+std::optional<double> LineShaper::pairAdvance(char16_t a, char16_t b)
+{
+    if (!drawsAsGlyph(a) || !drawsAsGlyph(b))
+        return std::nullopt;
+    const Pair& step = pair(slotOf(a), a, slotOf(b), b);
+    if (step.shape != Shape::Plain)
+        return std::nullopt;
+    return step.advance;
+}
+
 void LineShaper::drawLine(QPainter& painter, QPointF baseline, std::string_view utf8)
 {
     if (utf8.empty())

@@ -7,6 +7,7 @@
 #include <QRawFont>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
 
     // Whether drawLine draws `utf8` as a glyph run rather than through drawText.
     bool drawsAsGlyphRun(std::string_view utf8);
+
+    // Whether `c` is drawn as a glyph of its own in a glyph run.
+    bool drawsAsGlyph(char16_t c);
+    // In a glyph run, the advance from `a`'s origin to `b`'s (device pixels), or nothing when
+    // a line holding the pair is drawn through drawText.
+    std::optional<double> pairAdvance(char16_t a, char16_t b);
+    // The font of the glyph runs, valid once a character has been asked for.
+    const QRawFont& rawFont() const { return rawFont_; }
 
 private:
     enum class Shape : std::uint8_t { Unknown, Plain, Complex };

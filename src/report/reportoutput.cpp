@@ -6,6 +6,7 @@
 #include "reportfile.h"
 #include "reportlayout.h"
 #include "reportprinting.h"
+#include "textpdfwriter.h"
 
 #include "engine/error.h"
 #include "engine/messages.h"
@@ -40,8 +41,13 @@ std::string reportBytes(const ReportContent& content, ReportFormat format)
     switch (format) {
     case ReportFormat::Saved:
         return reportFileBytes(content);
-    case ReportFormat::Pdf:
-        return reportPdfBytes(content);
+    case ReportFormat::Pdf: {
+        std::string bytes;
+        if (writeTextPdf([&](std::string_view piece) { bytes.append(piece); }, content,
+                         layOutReport(content, FontMeasure())))
+            return bytes;
+        return paintedReportPdfBytes(content);
+    }
     case ReportFormat::Text:
     case ReportFormat::Csv:
     case ReportFormat::Html:
@@ -104,10 +110,16 @@ bool writePages(AtomicFile& file, const ReportContent& content, ReportFormat for
 
 bool writePdf(AtomicFile& file, const ReportContent& content, const ReportProgress& progress)
 {
+    if (const std::optional<bool> complete =
+            writeTextPdf([&](std::string_view piece) { file.write(piece); }, content,
+                         layOutReport(content, FontMeasure()), progress))
+        return *complete;
+
+    // Text beyond the PDF writer's font: Qt's engine embeds whatever fonts it draws it with.
     AtomicFileDevice device(file);
     bool complete = false;
     try {
-        complete = writeReportPdf(device, content, progress);
+        complete = paintReportPdf(device, content, progress);
     } catch (const Error&) {
         // A printing error that only follows from a failed write says less than the write's.
         device.throwIfFailed();

@@ -49,7 +49,7 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
     return true;
 }
 
-bool writeReportPdf(QIODevice& device, const ReportContent& content,
+bool paintReportPdf(QIODevice& device, const ReportContent& content,
                     const ReportProgress& progress)
 {
     QPdfWriter writer(&device);
@@ -62,11 +62,11 @@ bool writeReportPdf(QIODevice& device, const ReportContent& content,
     return paintReport(writer, content, layout, 0, SIZE_MAX, 1, progress);
 }
 
-std::string reportPdfBytes(const ReportContent& content)
+std::string paintedReportPdfBytes(const ReportContent& content)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writeReportPdf(buffer, content);
+    paintReportPdf(buffer, content);
     return buffer.data().toStdString();
 }
 

@@ -23,11 +23,12 @@ bool paintReport(QPagedPaintDevice& device, const ReportContent& content,
                  std::size_t lastPage = SIZE_MAX, int copies = 1,
                  const ReportProgress& progress = {});
 
-// The report as a PDF document: A4 portrait, the same pages as the preview, text kept as text
-// (the font embedded). It is written to `device` as the pages are drawn; returns false when
-// `progress` stopped it, the document then being incomplete.
-bool writeReportPdf(QIODevice& device, const ReportContent& content,
+// The report as Qt's PDF engine draws it: A4 portrait, the same pages as the preview, text
+// kept as text (the fonts embedded). It is written to `device` as the pages are drawn;
+// returns false when `progress` stopped it, the document then being incomplete. The report's
+// files go through writeTextPdf, far quicker; this is for the text that one cannot set.
+bool paintReportPdf(QIODevice& device, const ReportContent& content,
                     const ReportProgress& progress = {});
-std::string reportPdfBytes(const ReportContent& content);
+std::string paintedReportPdfBytes(const ReportContent& content);
 
 } // namespace cercles::report

@@ -65,7 +65,7 @@ TEST(ReportFormat, ChosenByTheExtensionWhateverItsCase)
 TEST(ReportPdf, IsAnA4DocumentWithOnePageALaidOutPageAndRealText)
 {
     const ReportContent content = longContent(300);
-    const std::string pdf = reportPdfBytes(content);
+    const std::string pdf = reportBytes(content, ReportFormat::Pdf);
     const std::size_t pages = layOutReport(content, FontMeasure()).pages.size();
     ASSERT_GE(pages, 2u);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);

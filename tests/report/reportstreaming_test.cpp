@@ -105,7 +105,7 @@ TEST_F(ReportStreaming, StreamedFilesHoldWhatTheWholeExportsHold)
                  {"r.csv", reportCsv(content, layout)},
                  {"r.html", reportHtml(content, layout)},
                  {"r.rapport", reportFileBytes(content)},
-                 {"r.pdf", withoutCreationDate(reportPdfBytes(content))}};
+                 {"r.pdf", withoutCreationDate(reportBytes(content, ReportFormat::Pdf))}};
     for (const auto& c : cases) {
         const fs::path path = folder / c.name;
         ASSERT_TRUE(writeReport(path.string(), content)) << c.name;
