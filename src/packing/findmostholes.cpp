@@ -35,7 +35,7 @@ constexpr std::size_t kRandomStartsUpTo = 400;
 constexpr std::size_t kLocalRepairFrom = 200;
 constexpr double kFreeRadii[] = {0, 12, 0, 20};
 // A round's attempts start afresh from the best layout; their budget doubles after each
-// round without luck.
+// round without luck, and starts again from what the last hole found took.
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 256000;
 
@@ -245,18 +245,20 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         }
 
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);
-        bool found = false;
+        std::optional<std::uint64_t> foundWith;
         for (const TaskResult& outcome : outcomes) {
             spent += outcome.evaluations;
             if (outcome.holes) {
                 result.holes = *outcome.holes;
                 result.secondsToBest =
                     std::chrono::duration<double>(Clock::now() - started).count();
-                found = true;
+                foundWith = outcome.evaluations;
                 break;
             }
         }
-        taskBudget = found ? kFirstTaskBudget : std::min(taskBudget * 2, kLastTaskBudget);
+        // The next hole is rarely easier to fit than the last one was.
+        taskBudget = foundWith ? std::clamp(*foundWith, kFirstTaskBudget, kLastTaskBudget)
+                               : std::min(taskBudget * 2, kLastTaskBudget);
         report();
     }
     return result;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <string>
 
 namespace {
@@ -31,11 +32,21 @@ std::string errorOf(const Plate& plate)
     return "(no error)";
 }
 
-TEST(FindMostHolesErrors, RefusesAPitchThatIsNotPositive)
+TEST(FindMostHolesErrors, RefusesPlatesItCannotLayOut)
 {
-    for (const Plate& plate : {Plate{100, 10, -10}, Plate{100, 0, 0}, Plate{100, -2, 1}})
-        EXPECT_EQ(errorOf(plate),
-                  "Le diamètre des trous plus l'écart doit être strictement positif");
+    const std::string notPositive = "Le diamètre des trous plus l'écart doit être strictement positif";
+    const struct {
+        Plate plate;
+        std::string message;
+    } cases[] = {
+        {{100, 10, -10}, notPositive},
+        {{100, 0, 0}, notPositive},
+        {{100, -2, 1}, notPositive},
+        {{100, std::numeric_limits<double>::infinity(), 1}, "Les longueurs doivent être des nombres finis"},
+        {{1e7, 1, 0}, "Trop de trous : le réseau en compterait plus de deux millions"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.plate), c.message) << c.plate.plateDiameter;
 }
 
 TEST(FindMostHolesEdges, GivesNoHoleWhereNoneFits)
