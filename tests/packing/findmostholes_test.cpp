@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -112,18 +113,18 @@ TEST_P(SearchOnPlates, ReturnsValidLayoutsBeatingTheLattice)
 
 INSTANTIATE_TEST_SUITE_P(
     Plates, SearchOnPlates,
-    ::testing::Values(SearchCase{"FourWhereTheLatticeHoldsThree", {25, 10, 0}, 20000, 4},
-                      SearchCase{"ElevenWhereTheLatticeHoldsTen", {40, 10, 0}, 50000, 11},
+    ::testing::Values(SearchCase{"FourWhereTheLatticeHoldsThree", {25, 10, 0}, 5000, 4},
+                      SearchCase{"ElevenWhereTheLatticeHoldsTen", {40, 10, 0}, 10000, 11},
                       SearchCase{"OnlyOneFits", {19, 10, 0}, 1000, 1},
                       SearchCase{"NineteenOnTheLimit", {50, 10, 0}, 2000, 19},
-                      SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 20000, 195}),
+                      SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 5000, 195}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(FindMostHolesDeterminism, SameSeedAndBudgetGiveTheSameLayoutOnAnyThreadCount)
 {
     const Plate plate{48, 5, 1};
-    const SearchResult one = findMostHoles(plate, budget(30000, 7, 1));
-    const SearchResult three = findMostHoles(plate, budget(30000, 7, 3));
+    const SearchResult one = findMostHoles(plate, budget(10000, 7, 1));
+    const SearchResult three = findMostHoles(plate, budget(10000, 7, 3));
     EXPECT_GT(one.holes.size(), one.latticeCount);
     ASSERT_EQ(one.holes.size(), three.holes.size());
     for (std::size_t i = 0; i < one.holes.size(); ++i) {
@@ -151,6 +152,15 @@ TEST(FindMostHolesStop, EndsWithTheBestLayoutSoFar)
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().bestCount, result.holes.size());
     EXPECT_LT(reports.back().fractionDone, 0.5);
+
+    // A progress handler that throws ends the search with its exception, threads joined.
+    int calls = 0;
+    EXPECT_THROW(findMostHoles(plate, limits, {},
+                               [&](const SearchProgress&) {
+                                   if (++calls > 1)
+                                       throw std::runtime_error("handler");
+                               }),
+                 std::runtime_error);
 
     const std::atomic<bool> stopped{true};
     const SearchResult before = findMostHoles(plate, limits, {}, {}, &stopped);
