@@ -27,17 +27,22 @@ constexpr std::size_t kTasksPerRound = 16;
 // How far (in units of length) the repair aims past the limits: a quarter of the check's
 // tolerance, so that layouts jammed against each other still pass once rounded.
 constexpr double kMargin = kTolerance / 4;
-// Random layouts instead of the best one plus a circle, on every other attempt: for few
-// circles the best packings are far from any lattice.
+// Random layouts instead of the best one plus a circle, on three attempts in four: for a few
+// hundred circles the best packings are far from any lattice.
 constexpr std::size_t kRandomStartsUpTo = 400;
 // From this many holes on, an attempt moves only the circles around its focus, within one
 // of these distances (in radii) by turns.
 constexpr std::size_t kLocalRepairFrom = 200;
 constexpr double kFreeRadii[] = {0, 12, 0, 20};
+// From this many on, a repair of the whole plate takes too long: every repair is local.
+constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 // A round's attempts start afresh from the best layout; their budget doubles after each
 // round without luck, and starts again from what the last hole found took.
+// An attempt either succeeds early or not at all: many short ones do better than a few
+// long ones, so the budget stays small, and a fresh layout gets a fixed one.
 constexpr std::uint64_t kFirstTaskBudget = 4000;
-constexpr std::uint64_t kLastTaskBudget = 256000;
+constexpr std::uint64_t kLastTaskBudget = 64000;
+constexpr std::uint64_t kFreshLayoutBudget = 80000;
 
 void sortOutward(std::vector<Centre>& holes)
 {
@@ -251,9 +256,13 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
             plans[k].evaluations = budget;
             if (result.holes.size() >= kLocalRepairFrom)
                 plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
-            const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 2 == 1;
+            if (result.holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
+                plans[k].freeRadius = kFreeRadii[std::size(kFreeRadii) - 1];
+            const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 4 != 0;
+            if (randomStart)
+                plans[k].evaluations = std::min(budget, kFreshLayoutBudget);
             if (!randomStart && !gaps.empty())
-                plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 2 : 1)) %
+                plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 4 : 1)) %
                                          gaps.size()];
         }
 
