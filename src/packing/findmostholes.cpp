@@ -27,9 +27,11 @@ constexpr std::size_t kTasksPerRound = 16;
 // How far (in units of length) the repair aims past the limits: a quarter of the check's
 // tolerance, so that layouts jammed against each other still pass once rounded.
 constexpr double kMargin = kTolerance / 4;
-// Random layouts instead of the best one plus a circle, on three attempts in four: for a few
-// hundred circles the best packings are far from any lattice.
+// Below this many holes, every other attempt starts from a random layout and one in four
+// from the best one plus a circle, scattered by kScatter radii: for a few hundred circles the
+// best packings are far from any lattice.
 constexpr std::size_t kRandomStartsUpTo = 400;
+constexpr double kScatter = 0.6;
 // From this many holes on, an attempt moves only the circles around its focus, within one
 // of these distances (in radii) by turns.
 constexpr std::size_t kLocalRepairFrom = 200;
@@ -258,12 +260,14 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                 plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
             if (result.holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
                 plans[k].freeRadius = kFreeRadii[std::size(kFreeRadii) - 1];
-            const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 4 != 0;
-            if (randomStart)
+            const bool fewHoles = result.holes.size() < kRandomStartsUpTo;
+            const bool randomStart = fewHoles && k % 2 == 1;
+            if (fewHoles && k % 4 != 0)
                 plans[k].evaluations = std::min(budget, kFreshLayoutBudget);
+            if (fewHoles && k % 4 == 2)
+                plans[k].scatter = kScatter;
             if (!randomStart && !gaps.empty())
-                plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 4 : 1)) %
-                                         gaps.size()];
+                plans[k].insertAt = gaps[(fewHoles ? k / 2 : k) % gaps.size()];
         }
 
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);

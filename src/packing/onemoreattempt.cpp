@@ -137,6 +137,11 @@ AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
         all.push_back(plan.insertAt->x);
         all.push_back(plan.insertAt->y);
         focus = *plan.insertAt;
+        if (plan.scatter > 0) {
+            for (double& coordinate : all)
+                coordinate += random.uniform(-plan.scatter, plan.scatter);
+            local = false;
+        }
     } else {
         const Positions scattered = randomLayout(count, plan.centreLimit, random);
         all.assign(scattered.data(), scattered.data() + scattered.size());
