@@ -193,13 +193,18 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     SearchResult result;
     std::vector<Centre> lattice = roundedForExport(bestLattice(plate));
     result.latticeCount = lattice.size();
-    result.holes = std::move(lattice);
+    // The lattice passes the check by construction; the search starts from nothing rather
+    // than from a layout that would not.
+    if (isValidLayout(plate, lattice))
+        result.holes = std::move(lattice);
     for (const std::vector<Centre>& start : starts) {
         if (start.size() <= result.holes.size() || !isValidLayout(plate, start))
             continue;
         std::vector<Centre> rounded = roundedForExport(start);
-        if (isValidLayout(plate, rounded))
+        if (isValidLayout(plate, rounded)) {
+            sortOutward(rounded);
             result.holes = std::move(rounded);
+        }
     }
     result.latticeOnly = scale.ratio > kMaxSearchRatio;
 
