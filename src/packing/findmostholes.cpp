@@ -88,8 +88,9 @@ public:
     {
     }
 
-    // Runs the round's attempts on the threads and waits for them, calling `tick` about ten
-    // times a second meanwhile. Attempt k after a found layout at j < k is cut short; in a
+    // Runs the round's attempts on the threads and waits for them, calling `tick` twenty
+    // times a second meanwhile, so that with the work between rounds the caller still hears
+    // at least every tenth of a second. Attempt k after a found layout at j < k is cut short; in a
     // timed search, every other attempt is.
     std::vector<TaskResult> run(const std::vector<AttemptPlan>& plans, std::uint64_t round,
                                 const std::function<void()>& tick)
@@ -149,7 +150,7 @@ public:
             workers.emplace_back(work);
         {
             std::unique_lock lock(mutex);
-            while (!finished.wait_for(lock, std::chrono::milliseconds(100),
+            while (!finished.wait_for(lock, std::chrono::milliseconds(50),
                                       [&] { return running == 0; })) {
                 lock.unlock();
                 try {
