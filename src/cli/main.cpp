@@ -1,6 +1,7 @@
 #include "fabricationoutput.h"
 #include "options.h"
 #include "runreport.h"
+#include "searchrun.h"
 
 #include "engine/error.h"
 #include "engine/fabrication.h"
@@ -44,6 +45,8 @@ std::string traceText(const RecordingCanvas& canvas)
 int run(const cli::Options& options)
 {
     const std::string separator = options.decimalSeparator.value_or(systemDecimalSeparator());
+    if (options.search.enabled)
+        return cli::runSearch(options, separator);
     LineStore rings;
     LineStore coordinates;
     RecordingCanvas canvas;

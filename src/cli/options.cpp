@@ -6,10 +6,12 @@
 namespace cercles::cli {
 
 const char* const kUsage =
-    "Usage : cercles-cli [--forme concentrique|nid] [--separateur C] [--couleur '#RRGGBB']\n"
+    "Usage : cercles-cli [--forme concentrique|nid|optimise] [--separateur C]\n"
+    "                    [--couleur '#RRGGBB']\n"
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
+    "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
     "                    [--] DEXT DLED EP\n";
 
 namespace {
@@ -76,10 +78,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             const auto v = takeValue();
             if (!v)
                 return std::nullopt;
+            options.search.enabled = false; // the last --forme counts
             if (*v == "concentrique")
                 options.arrangement = Arrangement::Concentric;
             else if (*v == "nid")
                 options.arrangement = Arrangement::Honeycomb;
+            else if (*v == "optimise")
+                options.search.enabled = true;
             else {
                 problem = "forme inconnue : " + *v;
                 return std::nullopt;
@@ -115,6 +120,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             if (!v)
                 return std::nullopt;
             options.reportFile = *v;
+        } else if (isSearchOption(name)) {
+            const auto v = takeValue();
+            if (!v || !setSearchOption(options.search, name, *v, problem))
+                return std::nullopt;
         } else if (isFabricationOption(name)) {
             const auto v = takeValue();
             if (!v || !setFabricationOption(options.fabrication, name, *v, problem))
@@ -128,6 +137,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         problem = "il faut trois valeurs : DEXT DLED EP";
         return std::nullopt;
     }
+    if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem))
+        return std::nullopt;
     options.outerDiameter = positional[0];
     options.holeDiameter = positional[1];
     options.gap = positional[2];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fabricationoptions.h"
+#include "searchoptions.h"
 
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -21,6 +22,7 @@ struct Options {
     std::string traceFile;       // --trace
     std::string reportFile;      // --rapport
     FabricationFiles fabrication;
+    SearchOptions search; // --forme optimise and its budget
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;

@@ -28,6 +28,9 @@ struct FabricationHole {
 // The last layout run in fabrication terms.
 struct FabricationModel {
     Arrangement arrangement = Arrangement::Concentric;
+    // Laid out by the search for the most holes, not by `arrangement`: such a layout has
+    // neither rings nor rows, so every hole's group is 0.
+    bool searched = false;
     double plateDiameter = 0; // D
     double holeDiameter = 0;  // d, the same for every hole
     // In the coordinate table's order; the concentric centre hole comes first.

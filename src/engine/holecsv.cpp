@@ -26,7 +26,9 @@ std::string holeCsvBytes(const FabricationModel& model, LengthUnit unit)
     const std::string symbol = " (" + std::string(unitSymbol(unit)) + ")";
     const std::string header[] = {
         "N",
-        model.arrangement == Arrangement::Concentric ? "Cercle" : "Ligne",
+        model.searched                                ? "Groupe"
+        : model.arrangement == Arrangement::Concentric ? "Cercle"
+                                                       : "Ligne",
         "X" + symbol,
         "Y" + symbol,
         "Diam." + symbol,

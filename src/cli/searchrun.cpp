@@ -1,0 +1,116 @@
+#include "searchrun.h"
+
+#include "fabricationoutput.h"
+
+#include "engine/error.h"
+#include "engine/linestore.h"
+#include "engine/numbertext.h"
+#include "engine/recordingcanvas.h"
+#include "engine/tablefile.h"
+#include "fileio/atomicfile.h"
+#include "mostholes/searchedlayout.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include <unistd.h>
+
+namespace cercles::cli {
+
+namespace {
+
+std::string traceText(const RecordingCanvas& canvas)
+{
+    std::string text;
+    for (const CanvasCall& call : canvas.calls) {
+        text += traceLine(call);
+        text += '\n';
+    }
+    return text;
+}
+
+// "\rRecherche : 40 % · 199 trous", redrawn in place.
+void showProgress(const packing::SearchProgress& progress)
+{
+    const auto percent = static_cast<std::int64_t>(progress.fractionDone * 100);
+    std::string line = "\rRecherche : " + integerText(percent) + " % \u00b7 " +
+                       countCaption(static_cast<std::int64_t>(progress.bestCount)) + "   ";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int runSearch(const Options& options, const std::string& decimalSeparator)
+{
+    const SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
+                            decimalSeparator};
+    packing::SearchLimits limits;
+    limits.seconds = options.search.seconds;
+    limits.evaluations = options.search.evaluations;
+    limits.seed = options.search.seed;
+
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    std::function<void(const packing::SearchProgress&)> progress;
+    if (terminal)
+        progress = showProgress;
+
+    RecordingCanvas canvas;
+    FabricationModel model;
+    std::optional<SearchedLayout> layout;
+    std::optional<std::string> failure;
+    // A run that stops at its texts leaves the canvas white, as the window's runs do.
+    canvas.repaint();
+    try {
+        layout = searchMostHoles(texts, limits, progress);
+        canvas.calls.clear();
+        drawSearchedLayout(canvas, *layout, options.holeColour);
+        model = searchedFabrication(*layout);
+    } catch (const Error& error) {
+        failure = error.what();
+        model.problem.assign(kRunFailedPrefix);
+        model.problem += error.what();
+        model.problem += kRunFailedSuffix;
+    }
+    if (terminal && progress)
+        std::fputs("\n", stderr);
+
+    LineStore coordinates;
+    if (layout)
+        writeCoordinateTable(*layout, decimalSeparator, coordinates);
+    try {
+        if (!options.coordinatesFile.empty() && layout)
+            writeFileReplacing(options.coordinatesFile, tableFileBytes(coordinates));
+        if (!options.traceFile.empty())
+            writeFileReplacing(options.traceFile, traceText(canvas));
+    } catch (const Error& error) {
+        if (!failure)
+            failure = error.what();
+    }
+    const std::optional<std::string> exportProblem =
+        writeFabricationFiles(options.fabrication, model, canvas);
+
+    if (options.coordinatesFile.empty() && options.traceFile.empty() &&
+        !options.fabrication.any() && layout) {
+        std::string text = coordinates.joined();
+        text += '\n';
+        text += countCaption(static_cast<std::int64_t>(layout->holes.size()));
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fflush(stdout);
+    if (layout && layout->latticeOnly)
+        std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';
+
+    if (failure || exportProblem) {
+        if (failure)
+            std::cerr << withClosingPeriod(*failure) << '\n';
+        if (exportProblem && exportProblem != failure)
+            std::cerr << withClosingPeriod(*exportProblem) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace cercles::cli
