@@ -4,6 +4,8 @@
 #include "platecanvas.h"
 #include "tform1.h"
 
+#include "app/mostholes/mostholeslauncher.h"
+
 #include "drawing/pngbytes.h"
 #include "engine/dxfwriter.h"
 #include "engine/holecsv.h"
@@ -33,6 +35,7 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationCollect
     canvas_.addAction(separator);
     addAction(QStringLiteral("Enregistrer l'image\u2026"), &CanvasExportMenu::saveImage);
     addAction(QStringLiteral("Copier l'image"), &CanvasExportMenu::copyImage);
+    addAction(QStringLiteral("Chercher le plus de trous\u2026"), &CanvasExportMenu::openMostHoles);
 
     // The numbers are exported as typed; the unit only says what they are.
     auto* units = new QMenu(QStringLiteral("Unité des exports"), &canvas_);
@@ -91,6 +94,12 @@ void CanvasExportMenu::saveImage()
 void CanvasExportMenu::copyImage()
 {
     showingErrors(dialogs_, canvas_.window(), [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+}
+
+void CanvasExportMenu::openMostHoles()
+{
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { openMostHolesWindow(*canvas_.window(), dialogs_); });
 }
 
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)

@@ -32,6 +32,7 @@ public:
     void exportCsv();
     void saveImage();
     void copyImage();
+    void openMostHoles();
 
     // The unit the exported files declare, chosen in the menu's "Unité des exports".
     LengthUnit unit() const;
