@@ -30,9 +30,15 @@ inline constexpr double kTolerance = 1e-9;
 // d + e apart, both within kTolerance. Independent of the search, which it checks.
 bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes);
 
+// The coordinates as the exports write them: each printed to ten decimals and read back.
+std::vector<Centre> roundedForExport(const std::vector<Centre>& holes);
+
 // The triangular lattice of pitch d + e that puts the most centres in the disc, over every
 // translation, found exactly; its centres sorted from the plate centre outward.
 std::vector<Centre> bestLattice(const Plate& plate);
+
+// Beyond this ratio (D + e) / (d + e) the search gives the exact lattice (or a better start).
+inline constexpr double kMaxSearchRatio = 150;
 
 struct SearchLimits {
     double seconds = 3; // wall-clock budget

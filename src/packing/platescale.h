@@ -1,0 +1,21 @@
+#pragma once
+
+#include "packing/packing.h"
+
+namespace cercles::packing {
+
+// The plate in the search's own units: unit circles (radius 1, the half pitch) whose centres
+// stay within `centreLimit` of the origin. A real length is `halfPitch` of these.
+struct PlateScale {
+    double halfPitch = 0;   // (d + e) / 2
+    double ratio = 0;       // (D + e) / (d + e)
+    double centreLimit = 0; // ratio - 1, may be negative when no hole fits
+};
+
+// Raises Error on a zero or negative d + e or on lengths that are not finite numbers.
+PlateScale plateScale(const Plate& plate);
+
+// The most holes this library lays out; beyond it the plate is refused.
+inline constexpr double kMaxHoles = 2'000'000;
+
+} // namespace cercles::packing
