@@ -13,8 +13,10 @@ packing::Plate parsePlate(const SearchTexts& texts)
     plate.plateDiameter = fp::store(parseDecimal(texts.outerDiameter, separator));
     plate.holeDiameter = fp::store(parseDecimal(texts.holeDiameter, separator));
     plate.gap = fp::store(parseDecimal(texts.gap, separator));
+    // Checked before the arrangements run as starts: with a negative pitch the concentric
+    // one lays out rings up to its limit for nothing. The search's own words.
     if (!(fp::widen(plate.holeDiameter) + fp::widen(plate.gap) > 0))
-        throw Error("Le diamètre du trou plus l'espace entre 2 trous doit être positif");
+        throw Error("Le diamètre des trous plus l'écart doit être strictement positif");
     return plate;
 }
 
