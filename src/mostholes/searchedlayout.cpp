@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cercles {
 
@@ -18,6 +19,31 @@ constexpr std::string_view kCoordinateHeader = "N        X            Y";
 std::string countText(const std::optional<std::size_t>& count)
 {
     return count ? integerText(static_cast<std::int64_t>(*count)) : std::string("\u2014");
+}
+
+// From the centre outward, and on one circle counter-clockwise from the right. Distances are
+// compared to a millionth of the pitch, so that holes on the same circle stay together
+// whatever the rounding of their coordinates.
+void numberFromTheCentre(std::vector<packing::Centre>& holes, double pitch)
+{
+    struct Key {
+        double distance;
+        double angle;
+        packing::Centre hole;
+    };
+    std::vector<Key> keys;
+    keys.reserve(holes.size());
+    for (const packing::Centre& hole : holes) {
+        double angle = std::atan2(hole.y, hole.x);
+        if (angle < 0)
+            angle += 2 * std::numbers::pi;
+        keys.push_back({std::round(std::hypot(hole.x, hole.y) / pitch * 1e6), angle, hole});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.angle < b.angle;
+    });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        holes[i] = keys[i].hole;
 }
 
 } // namespace
@@ -46,15 +72,7 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
     layout.latticeOnly = result.latticeOnly;
     layout.secondsToBest = result.secondsToBest;
     layout.holes = std::move(result.holes);
-    // Numbered from the centre outward, then counter-clockwise from the right.
-    std::stable_sort(layout.holes.begin(), layout.holes.end(),
-                     [](const packing::Centre& a, const packing::Centre& b) {
-                         const double ra = std::hypot(a.x, a.y);
-                         const double rb = std::hypot(b.x, b.y);
-                         if (ra != rb)
-                             return ra < rb;
-                         return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
-                     });
+    numberFromTheCentre(layout.holes, layout.plate.holeDiameter + layout.plate.gap);
     return layout;
 }
 

@@ -20,7 +20,8 @@ namespace cercles {
 // What a search for the most holes gives, with what it is measured against.
 struct SearchedLayout {
     packing::Plate plate;
-    // From the plate centre outward, numbered from 1 in this order.
+    // From the plate centre outward, and counter-clockwise from the right among holes at the
+    // same distance; numbered from 1 in this order.
     std::vector<packing::Centre> holes;
     std::size_t latticeCount = 0;
     std::optional<std::size_t> concentricCount; // none when that run stopped at an error

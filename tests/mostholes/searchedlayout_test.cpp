@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,23 @@ TEST(SearchMostHoles, StartsFromBothArrangementsAndKeepsAValidLayout)
     EXPECT_GE(layout.holes.size(), layout.latticeCount);
     EXPECT_FALSE(layout.latticeOnly);
     EXPECT_TRUE(fits(layout.plate, layout.holes));
-    // Numbered from the centre outward.
-    for (std::size_t i = 1; i < layout.holes.size(); ++i)
-        EXPECT_LE(std::hypot(layout.holes[i - 1].x, layout.holes[i - 1].y),
-                  std::hypot(layout.holes[i].x, layout.holes[i].y))
-            << i;
+    // Numbered from the centre outward, counter-clockwise from the right on each circle.
+    const auto distance = [&](std::size_t i) {
+        return std::hypot(layout.holes[i].x, layout.holes[i].y);
+    };
+    const auto angle = [&](std::size_t i) {
+        const double a = std::atan2(layout.holes[i].y, layout.holes[i].x);
+        return a < 0 ? a + 2 * std::numbers::pi : a;
+    };
+    std::size_t sameCircle = 0;
+    for (std::size_t i = 1; i < layout.holes.size(); ++i) {
+        EXPECT_LE(distance(i - 1), distance(i) + 1e-5) << i;
+        if (std::abs(distance(i) - distance(i - 1)) < 1e-6) {
+            ++sameCircle;
+            EXPECT_LT(angle(i - 1), angle(i)) << i;
+        }
+    }
+    EXPECT_GT(sameCircle, 100u);
 }
 
 TEST(SearchMostHoles, EdgesOfThePlate)
