@@ -64,6 +64,9 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     canvas.repaint();
     try {
         layout = searchMostHoles(texts, limits, progress);
+        // The last word on the terminal is the result, however often the search reported.
+        if (progress)
+            progress({layout->holes.size(), 1.0, layout->secondsToBest});
         canvas.calls.clear();
         drawSearchedLayout(canvas, *layout, options.holeColour);
         model = searchedFabrication(*layout);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,6 +147,47 @@ TEST(SearchCli, PrintsTheCoordinateTableAndTheCountTheSameEachTime)
 
     const CliResult again = runCli(searchArguments({"200", "12", "1"}));
     EXPECT_EQ(again.out, first.out);
+}
+
+// Standard error on a terminal, standard output to nowhere: what the terminal shows.
+std::string terminalErrors(std::vector<std::string> arguments)
+{
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "(no terminal)";
+    arguments.insert(arguments.begin(), CERCLES_CLI_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    int status = 0;
+    if (spawned == 0)
+        ::waitpid(pid, &status, 0);
+    return shown;
+}
+
+TEST(SearchCli, ShowsItsProgressOnATerminal)
+{
+    const std::string shown = terminalErrors(searchArguments({"200", "12", "1"}));
+    // Redrawn in place, and the line ended once the search is over.
+    EXPECT_EQ(shown.rfind("\rRecherche : ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Recherche : 100 % \u00b7 "), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n"); // the terminal's line end
 }
 
 TEST(SearchCli, ReportsErrorsAsTheArrangementsDo)
