@@ -108,7 +108,7 @@ protected:
     TForm1 form{dialogs, QStringLiteral(",")};
 };
 
-TEST_F(CanvasExportMenuTest, OffersTheFiveActionsInTheCanvasContextMenu)
+TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
 {
     EXPECT_EQ(canvas().contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
@@ -119,7 +119,8 @@ TEST_F(CanvasExportMenuTest, OffersTheFiveActionsInTheCanvasContextMenu)
                                   QStringLiteral("Exporter en SVG\u2026"),
                                   QStringLiteral("Exporter en CSV\u2026"),
                                   QStringLiteral("Enregistrer l'image\u2026"),
-                                  QStringLiteral("Copier l'image")}));
+                                  QStringLiteral("Copier l'image"),
+                                  QStringLiteral("Chercher le plus de trous\u2026")}));
 }
 
 TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)
