@@ -1,31 +1,252 @@
 #include "packing/packing.h"
-#include "packing/platescale.h"
 
+#include "packing/gapfinder.h"
+#include "packing/onemoreattempt.h"
+#include "packing/platescale.h"
+#include "packing/randomstream.h"
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 namespace cercles::packing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Attempts per round, whatever the number of threads, so that a seed and an evaluation
+// budget give the same rounds on any machine.
+constexpr std::size_t kTasksPerRound = 16;
+// The repair aims this far (in radii) past the limits so that rounding cannot undo it.
+constexpr double kMargin = 1e-7;
+// Random layouts instead of the best one plus a circle, on every other attempt: for few
+// circles the best packings are far from any lattice.
+constexpr std::size_t kRandomStartsUpTo = 90;
+constexpr std::uint64_t kFirstTaskBudget = 4000;
+constexpr std::uint64_t kLastTaskBudget = 256000;
+
+void sortOutward(std::vector<Centre>& holes)
+{
+    std::sort(holes.begin(), holes.end(), [](const Centre& a, const Centre& b) {
+        const double ra = a.x * a.x + a.y * a.y;
+        const double rb = b.x * b.x + b.y * b.y;
+        if (ra != rb)
+            return ra < rb;
+        return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
+    });
+}
+
+// The layout in units of length, as exported, when it passes the check.
+std::optional<std::vector<Centre>> verified(const Plate& plate, const std::vector<double>& unit,
+                                            double halfPitch)
+{
+    std::vector<Centre> holes;
+    holes.reserve(unit.size() / 2);
+    for (std::size_t i = 0; i + 1 < unit.size(); i += 2)
+        holes.push_back({unit[i] * halfPitch, unit[i + 1] * halfPitch});
+    sortOutward(holes);
+    holes = roundedForExport(holes);
+    if (!isValidLayout(plate, holes))
+        return std::nullopt;
+    return holes;
+}
+
+struct TaskResult {
+    std::optional<std::vector<Centre>> holes;
+    std::uint64_t evaluations = 0;
+};
+
+class RoundRunner {
+public:
+    RoundRunner(const Plate& plate, const SearchLimits& limits, double halfPitch,
+                const std::atomic<bool>* stop, Clock::time_point deadline)
+        : plate_(plate), limits_(limits), halfPitch_(halfPitch), stop_(stop),
+          deadline_(deadline),
+          threads_(limits.threads ? limits.threads
+                                  : std::max(1u, std::thread::hardware_concurrency()))
+    {
+    }
+
+    // Runs the round's attempts on the threads and waits for them, calling `tick` about ten
+    // times a second meanwhile. Attempt k after a found layout at j < k is cut short; in a
+    // timed search, every other attempt is.
+    std::vector<TaskResult> run(const std::vector<AttemptPlan>& plans, std::uint64_t round,
+                                const std::function<void()>& tick)
+    {
+        std::vector<TaskResult> results(plans.size());
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> firstFound{std::numeric_limits<std::size_t>::max()};
+        std::mutex mutex;
+        std::condition_variable finished;
+        const std::size_t workerCount = std::min<std::size_t>(threads_, plans.size());
+        std::size_t running = workerCount;
+        std::exception_ptr failure;
+        const bool timed = !limits_.evaluations.has_value();
+
+        auto work = [&] {
+            try {
+                for (std::size_t k = next++; k < plans.size(); k = next++) {
+                    auto cutShort = [&, k] {
+                        const std::size_t found = firstFound.load();
+                        if (timed ? found != std::numeric_limits<std::size_t>::max() : found < k)
+                            return true;
+                        if (stop_ && stop_->load())
+                            return true;
+                        return timed && Clock::now() >= deadline_;
+                    };
+                    if (cutShort())
+                        continue;
+                    const AttemptOutcome outcome =
+                        tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort);
+                    results[k].evaluations = outcome.evaluations;
+                    if (outcome.layout)
+                        results[k].holes = verified(plate_, *outcome.layout, halfPitch_);
+                    if (results[k].holes) {
+                        std::size_t found = firstFound.load();
+                        while (k < found && !firstFound.compare_exchange_weak(found, k)) {
+                        }
+                    }
+                }
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                failure = std::current_exception();
+                firstFound = 0;
+            }
+            const std::lock_guard lock(mutex);
+            --running;
+            finished.notify_all();
+        };
+
+        std::vector<std::thread> workers;
+        for (std::size_t t = 0; t < workerCount; ++t)
+            workers.emplace_back(work);
+        {
+            std::unique_lock lock(mutex);
+            while (!finished.wait_for(lock, std::chrono::milliseconds(100),
+                                      [&] { return running == 0; })) {
+                lock.unlock();
+                tick();
+                lock.lock();
+            }
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        return results;
+    }
+
+private:
+    const Plate& plate_;
+    const SearchLimits& limits_;
+    double halfPitch_;
+    const std::atomic<bool>* stop_;
+    Clock::time_point deadline_;
+    unsigned threads_;
+};
+
+} // namespace
 
 SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                            const std::vector<std::vector<Centre>>& starts,
                            const std::function<void(const SearchProgress&)>& progress,
                            const std::atomic<bool>* stop)
 {
-    (void)limits;
-    (void)stop;
+    const Clock::time_point started = Clock::now();
     const PlateScale scale = plateScale(plate);
+
     SearchResult result;
-    result.holes = roundedForExport(bestLattice(plate));
-    result.latticeCount = result.holes.size();
+    std::vector<Centre> lattice = roundedForExport(bestLattice(plate));
+    result.latticeCount = lattice.size();
+    result.holes = std::move(lattice);
     for (const std::vector<Centre>& start : starts) {
-        if (start.size() <= result.holes.size())
+        if (start.size() <= result.holes.size() || !isValidLayout(plate, start))
             continue;
         std::vector<Centre> rounded = roundedForExport(start);
-        if (isValidLayout(plate, start) && isValidLayout(plate, rounded))
+        if (isValidLayout(plate, rounded))
             result.holes = std::move(rounded);
     }
     result.latticeOnly = scale.ratio > kMaxSearchRatio;
-    if (progress)
-        progress({result.holes.size(), 1.0, 0.0});
+
+    const double seconds = std::max(0.0, limits.seconds);
+    const Clock::time_point deadline =
+        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::uint64_t spent = 0;
+    auto fractionDone = [&] {
+        if (limits.evaluations)
+            return *limits.evaluations ? std::min(1.0, static_cast<double>(spent) /
+                                                           static_cast<double>(*limits.evaluations))
+                                       : 1.0;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        return seconds > 0 ? std::min(1.0, elapsed / seconds) : 1.0;
+    };
+    auto report = [&] {
+        if (progress)
+            progress({result.holes.size(), fractionDone(), result.secondsToBest});
+    };
+    auto over = [&] {
+        if (stop && stop->load())
+            return true;
+        if (limits.evaluations)
+            return spent >= *limits.evaluations;
+        return Clock::now() >= deadline;
+    };
+
+    // Two centres need a ratio of 2 at least; beyond kMaxSearchRatio the lattice it is.
+    if (result.latticeOnly || scale.ratio < 2) {
+        report();
+        return result;
+    }
+
+    RoundRunner runner(plate, limits, scale.halfPitch, stop, deadline);
+    std::uint64_t taskBudget = kFirstTaskBudget;
+    report();
+    for (std::uint64_t round = 0; !over(); ++round) {
+        std::vector<double> base;
+        base.reserve(2 * result.holes.size());
+        for (const Centre& hole : result.holes) {
+            base.push_back(hole.x / scale.halfPitch);
+            base.push_back(hole.y / scale.halfPitch);
+        }
+        const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound);
+        std::uint64_t budget = taskBudget;
+        if (limits.evaluations)
+            budget = std::min(budget, (*limits.evaluations - spent + kTasksPerRound - 1) /
+                                          kTasksPerRound);
+
+        std::vector<AttemptPlan> plans(kTasksPerRound);
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            plans[k].base = base;
+            plans[k].centreLimit = scale.centreLimit;
+            plans[k].margin = kMargin;
+            plans[k].evaluations = budget;
+            const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 2 == 1;
+            if (!randomStart && !gaps.empty())
+                plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 2 : 1)) %
+                                         gaps.size()];
+        }
+
+        const std::vector<TaskResult> outcomes = runner.run(plans, round, report);
+        bool found = false;
+        for (const TaskResult& outcome : outcomes) {
+            spent += outcome.evaluations;
+            if (outcome.holes) {
+                result.holes = *outcome.holes;
+                result.secondsToBest =
+                    std::chrono::duration<double>(Clock::now() - started).count();
+                found = true;
+                break;
+            }
+        }
+        taskBudget = found ? kFirstTaskBudget : std::min(2 * taskBudget, kLastTaskBudget);
+        report();
+    }
     return result;
 }
 

@@ -1,0 +1,213 @@
+// The packing search against the lattice and the two arrangements on plates from ratio 2.5
+// to 130, each searched for 4 s on every core, and the exact lattice's cost against counting
+// one translation of it.
+//
+//   build/bench/packing_bench --benchmark_counters_tabular=true --records=RECORDS.tsv
+//
+// The records file (best-known container radii R_N for N unit circles, "N<TAB>R_N" lines,
+// "#" comments) gives the "known" column, the largest N with R_N <= ratio; without it (or
+// CERCLES_PACKING_RECORDS) that column is left out. CERCLES_PACKING_SECONDS changes the
+// budget.
+
+#include "engine/layout.h"
+#include "packing/packing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cercles;
+using packing::Centre;
+using packing::Plate;
+
+class DiscardingCanvas final : public Canvas {
+public:
+    void repaint() override {}
+    void setBrushColour(Colour) override {}
+    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void moveTo(std::int32_t, std::int32_t) override {}
+    void lineTo(std::int32_t, std::int32_t) override {}
+};
+
+class DiscardingTable final : public TextTable {
+public:
+    void clear() override {}
+    void appendLine(std::string_view) override {}
+};
+
+struct IgnoredCount final : CountLabel {
+    void setCaption(const std::string&) override {}
+};
+
+struct IgnoredParameters final : ParameterStore {
+    void store(const LayoutParameters&) override {}
+};
+
+struct CollectedHoles final : HoleObserver {
+    void plate(const LayoutParameters&) override {}
+    void hole(const PlacedHole& placed) override { holes.push_back({placed.x, placed.y}); }
+    std::vector<Centre> holes;
+};
+
+// The holes of one of the two arrangements, through the engine's own run.
+std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string& D,
+                                     const std::string& d, const std::string& e)
+{
+    DiscardingCanvas canvas;
+    DiscardingTable rings;
+    DiscardingTable coordinates;
+    IgnoredCount count;
+    IgnoredParameters parameters;
+    CollectedHoles collected;
+    LayoutTargets targets{canvas, rings, coordinates, count, parameters, &collected};
+    runLayout(arrangement, {D, d, e, "."}, targets);
+    return collected.holes;
+}
+
+std::string recordsPath;
+
+// Largest N whose best-known radius fits, or 0 when the records are not at hand.
+double knownCount(double ratio)
+{
+    static std::vector<double> radii = [] {
+        std::vector<double> read;
+        std::ifstream in(recordsPath);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#' || line[0] == 'N')
+                continue;
+            std::istringstream fields(line);
+            std::size_t n = 0;
+            double radius = 0;
+            if (fields >> n >> radius) {
+                if (read.size() < n)
+                    read.resize(n, 0);
+                read[n - 1] = radius;
+            }
+        }
+        return read;
+    }();
+    double known = 0;
+    for (std::size_t n = 0; n < radii.size(); ++n)
+        if (radii[n] > 0 && radii[n] <= ratio)
+            known = static_cast<double>(n + 1);
+    return known;
+}
+
+double budgetSeconds()
+{
+    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
+    return text ? std::atof(text) : 4.0;
+}
+
+void mostHoles(benchmark::State& state, const char* D, const char* d, const char* e)
+{
+    const Plate plate{std::atof(D), std::atof(d), std::atof(e)};
+    const std::vector<Centre> concentric = arrangementHoles(Arrangement::Concentric, D, d, e);
+    const std::vector<Centre> honeycomb = arrangementHoles(Arrangement::Honeycomb, D, d, e);
+    packing::SearchLimits limits;
+    limits.seconds = budgetSeconds();
+    packing::SearchResult result;
+    for (auto _ : state)
+        result = packing::findMostHoles(plate, limits, {concentric, honeycomb});
+    const double ratio = (plate.plateDiameter + plate.gap) / (plate.holeDiameter + plate.gap);
+    state.counters["ratio"] = ratio;
+    state.counters["lattice"] = static_cast<double>(result.latticeCount);
+    state.counters["concentric"] = static_cast<double>(concentric.size());
+    state.counters["honeycomb"] = static_cast<double>(honeycomb.size());
+    state.counters["found"] = static_cast<double>(result.holes.size());
+    if (!recordsPath.empty())
+        state.counters["known"] = knownCount(ratio);
+    state.counters["s_to_best"] = result.secondsToBest;
+    if (!packing::isValidLayout(plate, result.holes))
+        state.SkipWithError("the layout found does not pass the check");
+}
+
+// The plates: the five of the request first, then ratios spread from 2.5 to 130.
+#define CERCLES_PLATE(D, d, e)                                                                \
+    BENCHMARK_CAPTURE(mostHoles, D##_##d##_##e, #D, #d, #e)                                  \
+        ->Iterations(1)                                                                      \
+        ->Unit(benchmark::kSecond)                                                           \
+        ->UseRealTime()
+
+CERCLES_PLATE(25, 10, 0);
+CERCLES_PLATE(33, 10, 0);
+CERCLES_PLATE(40, 10, 0);
+CERCLES_PLATE(50, 10, 0);
+CERCLES_PLATE(65, 10, 0);
+CERCLES_PLATE(48, 5, 1);
+CERCLES_PLATE(100, 10, 0);
+CERCLES_PLATE(130, 10, 0);
+CERCLES_PLATE(200, 12, 1);
+CERCLES_PLATE(150, 8, 1);
+CERCLES_PLATE(200, 10, 0);
+CERCLES_PLATE(222, 10, 0);
+CERCLES_PLATE(250, 10, 0);
+CERCLES_PLATE(277, 10, 0);
+CERCLES_PLATE(300, 10, 0);
+CERCLES_PLATE(333, 10, 0);
+CERCLES_PLATE(180, 5, 0);
+CERCLES_PLATE(388, 10, 0);
+CERCLES_PLATE(410, 10, 0);
+CERCLES_PLATE(600, 10, 0);
+CERCLES_PLATE(900, 10, 0);
+CERCLES_PLATE(1300, 10, 0);
+
+// The exact lattice (every candidate translation counted) against the plain count of one
+// translation, the lattice centred on a hole, at the same ratio.
+void exactLattice(benchmark::State& state)
+{
+    const Plate plate{static_cast<double>(state.range(0)), 10, 0};
+    std::size_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = packing::bestLattice(plate).size());
+    state.counters["holes"] = static_cast<double>(count);
+}
+BENCHMARK(exactLattice)->Arg(410)->Arg(1300)->Unit(benchmark::kMillisecond);
+
+void centredLatticeCount(benchmark::State& state)
+{
+    const double limit = (static_cast<double>(state.range(0)) - 10) / 2 / 10;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        const long rows = static_cast<long>(limit / (std::sqrt(3.0) / 2));
+        for (long j = -rows; j <= rows; ++j) {
+            const double y = static_cast<double>(j) * std::sqrt(3.0) / 2;
+            const double half = std::sqrt(limit * limit - y * y);
+            const double shift = static_cast<double>(j) / 2;
+            count += static_cast<std::size_t>(std::floor(half - shift) - std::ceil(-half - shift) + 1);
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["holes"] = static_cast<double>(count);
+}
+BENCHMARK(centredLatticeCount)->Arg(410)->Arg(1300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* path = std::getenv("CERCLES_PACKING_RECORDS"))
+        recordsPath = path;
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--records=", 10) == 0)
+            recordsPath = argv[i] + 10;
+        else
+            kept.push_back(argv[i]);
+    }
+    int count = static_cast<int>(kept.size());
+    benchmark::Initialize(&count, kept.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "packing/cellgrid.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace cercles::packing {
+
+struct Gap {
+    double x = 0;
+    double y = 0;
+    double clearance = 0; // distance to the nearest centre
+};
+
+// The widest gaps between unit circles whose centres lie within `centreLimit` of the
+// origin: points of a fine triangular mesh over the allowed disc, farthest from every centre
+// (`skip` aside), widest first, at most `count`, at least one diameter from one another.
+std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, std::size_t count,
+                            std::size_t skip = static_cast<std::size_t>(-1));
+
+} // namespace cercles::packing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "packing/cellgrid.h"
+
+#include <Eigen/Core>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace cercles::packing {
+
+// Thrown out of an evaluation to end a minimisation: budget spent, time up or stopped.
+struct SearchInterrupted {};
+
+// The sum of the squared overlaps of unit circles, pairs needing `spacing` between centres
+// and centres needing to stay within `centreLimit` of the origin, with its gradient: zero
+// exactly when the circles fit. Positions are interleaved x, y.
+class OverlapPenalty {
+public:
+    OverlapPenalty(double spacing, double centreLimit);
+
+    // Called before every evaluation; throws SearchInterrupted to end the minimisation.
+    void setInterruption(std::function<void()> check) { check_ = std::move(check); }
+
+    double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
+
+    // Each circle's share of the penalty (its pairs counted on both sides, plus its own
+    // boundary term), without counting an evaluation.
+    std::vector<double> shares(const Eigen::VectorXd& xy);
+
+    // The largest overlap of a pair or of a circle over the limit.
+    double worstOverlap(const Eigen::VectorXd& xy);
+
+    std::uint64_t evaluations() const { return evaluations_; }
+    double centreLimit() const { return centreLimit_; }
+    double spacing() const { return spacing_; }
+    const CellGrid& grid() const { return grid_; }
+
+private:
+    template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);
+
+    double spacing_;
+    double centreLimit_;
+    CellGrid grid_;
+    std::function<void()> check_;
+    std::uint64_t evaluations_ = 0;
+};
+
+// Minimises the penalty from `xy` with L-BFGS, in rounds that stop once an improvement is
+// negligible; returns the penalty reached. Lets SearchInterrupted through.
+double minimisePenalty(OverlapPenalty& penalty, Eigen::VectorXd& xy);
+
+} // namespace cercles::packing
