@@ -76,8 +76,11 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
         model.problem += error.what();
         model.problem += kRunFailedSuffix;
     }
-    if (terminal && progress)
+    if (terminal) {
         std::fputs("\n", stderr);
+        if (layout)
+            std::cerr << comparisonLine(*layout) << '\n';
+    }
 
     LineStore coordinates;
     if (layout)
