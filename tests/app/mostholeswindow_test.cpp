@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -203,6 +204,21 @@ TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarWhileTheWindowStays
     EXPECT_EQ(window->result()->holes.size(), 7u);
     EXPECT_EQ(find<TablePane>("coordinates")->lineCount(), 8u);
     EXPECT_EQ(find<TablePane>("coordinates")->lineText(2), "2     6,00      0,00");
+}
+
+TEST_F(MostHolesWindowTest, ArreterReachesTheRealSearch)
+{
+    window->setLengths("180", "5", "0"); // a plate on which the search has work for long
+    find<QSpinBox>("seconds")->setValue(600);
+    QSignalSpy ended(window.get(), &MostHolesWindow::searchEnded);
+    window->startSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !labelText("bestCount").isEmpty(); }, 20000));
+    find<QPushButton>("stopButton")->click();
+    // Far less than the budget: the search heard the stop.
+    ASSERT_TRUE(ended.wait(60000));
+    ASSERT_TRUE(window->result());
+    EXPECT_GE(window->result()->holes.size(), 1117u); // the lattice on this plate
+    EXPECT_TRUE(packing::isValidLayout(window->result()->plate, window->result()->holes));
 }
 
 TEST_F(MostHolesWindowTest, ClosingOrDestroyingTheWindowStopsTheSearchAndWaitsForIt)
