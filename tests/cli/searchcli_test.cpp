@@ -254,7 +254,7 @@ TEST_F(SearchCliFiles, ExportsTheLayoutItPrints)
     const CliResult files =
         runCli(searchArguments({"--csv", file("p.csv"), "--dxf", file("p.dxf"), "--svg",
                                 file("p.svg"), "--coordonnees", file("p.txt"), "--image",
-                                file("p.png"), "48", "5", "1"}));
+                                file("p.png"), "--trace", file("p.trace"), "48", "5", "1"}));
     ASSERT_EQ(files.exitCode, 0) << files.err;
     EXPECT_EQ(files.out, ""); // the files instead of the table
 
@@ -296,6 +296,14 @@ TEST_F(SearchCliFiles, ExportsTheLayoutItPrints)
     const int cx = static_cast<int>(std::lround(250 + 2 * holes[0].x));
     const int cy = static_cast<int>(std::lround(250 - 2 * holes[0].y));
     EXPECT_EQ(image.pixel(cx - 3, cy), qRgb(0, 0, 0)) << cx << "," << cy;
+
+    // The drawing calls: the plate, then each hole's disc and cross.
+    const std::vector<std::string> trace = splitLines(read("p.trace"));
+    ASSERT_EQ(trace.size(), 3 + 7 * holes.size());
+    EXPECT_EQ(trace[0], "repaint");
+    EXPECT_EQ(trace[1], "brush 00FFFFFF");
+    EXPECT_EQ(trace[2], "ellipse 202 202 298 298");
+    EXPECT_EQ(trace[3], "brush 000000FF");
 }
 
 TEST_F(SearchCliFiles, ExportsNothingAfterAnErrorButThePicture)
