@@ -116,6 +116,7 @@ void MostHolesWindow::createControls()
 
     comparison_ = new QLabel(this);
     comparison_->setObjectName(QStringLiteral("comparison"));
+    comparison_->setWordWrap(true);
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("notice"));
     notice_->setWordWrap(true);
@@ -147,7 +148,11 @@ void MostHolesWindow::createControls()
         exportLayout->addWidget(button);
     }
 
-    auto* left = new QVBoxLayout;
+    // Of a fixed width, so that the window keeps its shape while the texts come and go.
+    auto* column = new QWidget(this);
+    column->setFixedWidth(400);
+    auto* left = new QVBoxLayout(column);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(lengths);
     left->addLayout(buttons);
     left->addWidget(progress_);
@@ -161,7 +166,7 @@ void MostHolesWindow::createControls()
     drawing_->setObjectName(QStringLiteral("drawing"));
 
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(column);
     layout->addWidget(coordinates_, 1);
     layout->addWidget(drawing_, 0, Qt::AlignTop);
 
