@@ -123,7 +123,7 @@ TEST_F(MostHolesWindowTest, ShowsTheSearchedLayoutDrawnTabledAndCompared)
     EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
 
     SearchLimits limits;
-    limits.seconds = 5;
+    limits.seconds = 3; // the window's own budget, which the evaluations override
     const SearchedLayout expected = budgetedSearch({"48", "5", "1", ","}, limits, {}, nullptr);
     ASSERT_TRUE(window->result());
     EXPECT_EQ(window->result()->holes.size(), expected.holes.size());

@@ -86,7 +86,7 @@ void MostHolesWindow::createControls()
     seconds_ = new QSpinBox(this);
     seconds_->setObjectName(QStringLiteral("seconds"));
     seconds_->setRange(1, 600);
-    seconds_->setValue(5);
+    seconds_->setValue(3); // as cercles-cli's --duree
     seconds_->setSuffix(QStringLiteral(" s"));
     lengths->addRow(QStringLiteral("Durée"), seconds_);
 
