@@ -147,6 +147,32 @@ TEST_F(MostHolesWindowTest, ShowsTheSearchedLayoutDrawnTabledAndCompared)
     EXPECT_FALSE(find<QPushButton>("stopButton")->isEnabled());
 }
 
+TEST_F(MostHolesWindowTest, EdgesOfThePlate)
+{
+    struct Case {
+        const char* outer;
+        const char* hole;
+        const char* count;
+        std::size_t lines;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"5", "10", "0 trou", 1, ""}, // no hole fits: no error either
+        {"200", "0,3", "21417 trous", 21418,
+         "Plaque trop grande pour la recherche : le résultat est le meilleur réseau "
+         "triangulaire."},
+    };
+    window->setSearch(budgetedSearch);
+    for (const Case& c : cases) {
+        window->setLengths(c.outer, c.hole, "1");
+        ASSERT_TRUE(searchAndWait());
+        EXPECT_TRUE(dialogs.errors.empty());
+        EXPECT_EQ(labelText("bestCount").toStdString(), c.count);
+        EXPECT_EQ(find<TablePane>("coordinates")->lineCount(), c.lines);
+        EXPECT_EQ(labelText("notice").toStdString(), c.notice);
+    }
+}
+
 TEST_F(MostHolesWindowTest, ExportsWhatItShows)
 {
     window->setSearch(budgetedSearch);
