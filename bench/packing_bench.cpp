@@ -96,6 +96,8 @@ double knownCount(double ratio)
         return read;
     }();
     double known = 0;
+    if (radii.empty() || ratio > radii.back())
+        return 0; // beyond the table
     for (std::size_t n = 0; n < radii.size(); ++n)
         if (radii[n] > 0 && radii[n] <= ratio)
             known = static_cast<double>(n + 1);
@@ -124,7 +126,7 @@ void mostHoles(benchmark::State& state, const char* D, const char* d, const char
     state.counters["concentric"] = static_cast<double>(concentric.size());
     state.counters["honeycomb"] = static_cast<double>(honeycomb.size());
     state.counters["found"] = static_cast<double>(result.holes.size());
-    if (!recordsPath.empty())
+    if (!recordsPath.empty() && knownCount(ratio) > 0)
         state.counters["known"] = knownCount(ratio);
     state.counters["s_to_best"] = result.secondsToBest;
     if (!packing::isValidLayout(plate, result.holes))

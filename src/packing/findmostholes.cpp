@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -23,11 +24,18 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round, whatever the number of threads, so that a seed and an evaluation
 // budget give the same rounds on any machine.
 constexpr std::size_t kTasksPerRound = 16;
-// The repair aims this far (in radii) past the limits so that rounding cannot undo it.
-constexpr double kMargin = 1e-7;
+// How far (in units of length) the repair aims past the limits: a quarter of the check's
+// tolerance, so that layouts jammed against each other still pass once rounded.
+constexpr double kMargin = kTolerance / 4;
 // Random layouts instead of the best one plus a circle, on every other attempt: for few
 // circles the best packings are far from any lattice.
-constexpr std::size_t kRandomStartsUpTo = 90;
+constexpr std::size_t kRandomStartsUpTo = 400;
+// From this many holes on, an attempt moves only the circles around its focus, within one
+// of these distances (in radii) by turns.
+constexpr std::size_t kLocalRepairFrom = 200;
+constexpr double kFreeRadii[] = {0, 12, 0, 20};
+// A round's attempts start afresh from the best layout; their budget doubles after each
+// round without luck.
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 256000;
 
@@ -103,10 +111,12 @@ public:
                     if (cutShort())
                         continue;
                     const AttemptOutcome outcome =
-                        tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort);
+                        tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort,
+                                   [&](const std::vector<double>& unit) {
+                                       return verified(plate_, unit, halfPitch_);
+                                   });
                     results[k].evaluations = outcome.evaluations;
-                    if (outcome.layout)
-                        results[k].holes = verified(plate_, *outcome.layout, halfPitch_);
+                    results[k].holes = outcome.layout;
                     if (results[k].holes) {
                         std::size_t found = firstFound.load();
                         while (k < found && !firstFound.compare_exchange_weak(found, k)) {
@@ -224,8 +234,10 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         for (std::size_t k = 0; k < plans.size(); ++k) {
             plans[k].base = base;
             plans[k].centreLimit = scale.centreLimit;
-            plans[k].margin = kMargin;
+            plans[k].margin = kMargin / scale.halfPitch;
             plans[k].evaluations = budget;
+            if (result.holes.size() >= kLocalRepairFrom)
+                plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
             const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 2 == 1;
             if (!randomStart && !gaps.empty())
                 plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 2 : 1)) %
@@ -244,7 +256,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                 break;
             }
         }
-        taskBudget = found ? kFirstTaskBudget : std::min(2 * taskBudget, kLastTaskBudget);
+        taskBudget = found ? kFirstTaskBudget : std::min(taskBudget * 2, kLastTaskBudget);
         report();
     }
     return result;

@@ -6,7 +6,7 @@
 namespace cercles::packing {
 
 std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, std::size_t count,
-                            std::size_t skip)
+                            std::size_t skip, const Gap& within)
 {
     if (centreLimit < 0)
         return {};
@@ -29,6 +29,10 @@ std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, s
         const long last = static_cast<long>(std::floor((half - shift) / step));
         for (long i = first; i <= last; ++i) {
             const double x = static_cast<double>(i) * step + shift;
+            if (within.clearance > 0 &&
+                (x - within.x) * (x - within.x) + (y - within.y) * (y - within.y) >
+                    within.clearance * within.clearance)
+                continue;
             mesh.push_back({x, y, grid.nearestDistance(xy.data(), x, y, horizon, skip)});
         }
     }

@@ -16,7 +16,10 @@ struct Gap {
 // The widest gaps between unit circles whose centres lie within `centreLimit` of the
 // origin: points of a fine triangular mesh over the allowed disc, farthest from every centre
 // (`skip` aside), widest first, at most `count`, at least one diameter from one another.
+// `within`, when its clearance is positive, keeps the search to the disc of that radius
+// around it.
 std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, std::size_t count,
-                            std::size_t skip = static_cast<std::size_t>(-1));
+                            std::size_t skip = static_cast<std::size_t>(-1),
+                            const Gap& within = {});
 
 } // namespace cercles::packing

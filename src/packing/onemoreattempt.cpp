@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace cercles::packing {
@@ -24,15 +25,23 @@ Positions randomLayout(std::size_t count, double limit, RandomStream& random)
     return xy;
 }
 
-std::vector<double> toVector(const Positions& xy) { return {xy.data(), xy.data() + xy.size()}; }
+std::vector<double> joined(const std::vector<double>& fixed, const Positions& moving)
+{
+    std::vector<double> all = fixed;
+    all.insert(all.end(), moving.data(), moving.data() + moving.size());
+    return all;
+}
 
-// The circle carrying the most penalty, moved to the widest gap the others leave.
-void moveWorstIntoGap(OverlapPenalty& penalty, Positions& xy, RandomStream& random)
+// The circle carrying the most penalty, moved to the widest gap the others leave (near the
+// focus when only some circles move).
+void moveWorstIntoGap(OverlapPenalty& penalty, const std::vector<double>& fixed,
+                      const Gap& region, Positions& xy, RandomStream& random)
 {
     const std::vector<double> share = penalty.shares(xy);
     const std::size_t worst = static_cast<std::size_t>(
         std::max_element(share.begin(), share.end()) - share.begin());
-    const std::vector<Gap> gaps = widestGaps(toVector(xy), penalty.centreLimit(), 3, worst);
+    const std::vector<Gap> gaps = widestGaps(joined(fixed, xy), penalty.centreLimit(), 3,
+                                             fixed.size() / 2 + worst, region);
     if (gaps.empty())
         return;
     const Gap& gap = gaps[random.below(gaps.size())];
@@ -65,11 +74,13 @@ void shakeAroundOverlap(OverlapPenalty& penalty, Positions& xy, RandomStream& ra
 
 // The circles of the outer rows over an arc of the plate, moved at random: the boundary is
 // where a lattice wastes room.
-void shakeBoundary(const OverlapPenalty& penalty, Positions& xy, RandomStream& random)
+void shakeBoundary(const OverlapPenalty& penalty, const Gap* focus, Positions& xy,
+                   RandomStream& random)
 {
     const double limit = penalty.centreLimit();
     const double depth = random.uniform(1.5, 4);
-    const double middle = random.uniform(-std::numbers::pi, std::numbers::pi);
+    const double middle = focus ? std::atan2(focus->y, focus->x) + random.uniform(-0.3, 0.3)
+                                : random.uniform(-std::numbers::pi, std::numbers::pi);
     const double halfArc = std::min(std::numbers::pi, random.uniform(3, 12) / std::max(limit, 1.0));
     const double amplitude = random.uniform(0.05, 0.4);
     for (long i = 0; i < xy.size() / 2; ++i) {
@@ -87,47 +98,77 @@ void shakeBoundary(const OverlapPenalty& penalty, Positions& xy, RandomStream& r
 } // namespace
 
 AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
-                          const std::function<bool()>& interrupted)
+                          const std::function<bool()>& interrupted, const Acceptance& accept)
 {
     const std::size_t count = plan.base.size() / 2 + 1;
-    // Aiming past the limits by the margin leaves room for the rounding of the result.
     OverlapPenalty penalty(2 + plan.margin, plan.centreLimit - plan.margin / 2);
     penalty.setInterruption([&] {
         if (penalty.evaluations() >= plan.evaluations || (interrupted && interrupted()))
             throw SearchInterrupted{};
     });
-    // Reached once every overlap is below a fifth of the margin.
-    const double fits = plan.margin * plan.margin / 25;
+    // Contacts exactly at the pitch (a lattice's) keep an overlap of one margin each.
+    const double mayFit = 16 * plan.margin * plan.margin * static_cast<double>(count);
+    std::vector<double> fixed;
+    std::optional<std::vector<Centre>> accepted;
+    auto fitting = [&](const Positions& xy, double value) {
+        if (value > mayFit)
+            return false;
+        accepted = accept(joined(fixed, xy));
+        return accepted.has_value();
+    };
 
     AttemptOutcome outcome;
+    std::vector<double> all;
+    Gap focus;
+    bool local = plan.freeRadius > 0;
+    if (plan.insertAt) {
+        all = plan.base;
+        all.push_back(plan.insertAt->x);
+        all.push_back(plan.insertAt->y);
+        focus = *plan.insertAt;
+    } else {
+        const Positions scattered = randomLayout(count, plan.centreLimit, random);
+        all.assign(scattered.data(), scattered.data() + scattered.size());
+        local = false;
+    }
+
+    std::vector<double> moving;
+    for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+        const bool moves = !local || std::hypot(all[i] - focus.x, all[i + 1] - focus.y) <=
+                                         plan.freeRadius;
+        std::vector<double>& side = moves ? moving : fixed;
+        side.push_back(all[i]);
+        side.push_back(all[i + 1]);
+    }
+    if (moving.empty()) {
+        // A focus away from every circle: nothing local to repair, so everything moves.
+        moving = all;
+        fixed.clear();
+        local = false;
+    }
+    penalty.setFixed(fixed);
+    const Gap region{focus.x, focus.y, local ? plan.freeRadius : 0};
+
+    Positions current = Eigen::Map<const Positions>(moving.data(), static_cast<long>(moving.size()));
+    double value = std::numeric_limits<double>::infinity();
     try {
-        Positions current;
-        if (plan.insertAt) {
-            current.resize(static_cast<long>(2 * count));
-            std::copy(plan.base.begin(), plan.base.end(), current.data());
-            current[static_cast<long>(2 * count - 2)] = plan.insertAt->x;
-            current[static_cast<long>(2 * count - 1)] = plan.insertAt->y;
-        } else {
-            current = randomLayout(count, plan.centreLimit, random);
-        }
-        double value = minimisePenalty(penalty, current);
-        while (value > fits) {
+        value = minimisePenalty(penalty, current);
+        while (!fitting(current, value)) {
             Positions trial = current;
             const double move = random.uniform();
             if (move < 0.3)
-                moveWorstIntoGap(penalty, trial, random);
+                moveWorstIntoGap(penalty, fixed, region, trial, random);
             else if (move < 0.75)
                 shakeAroundOverlap(penalty, trial, random);
             else
-                shakeBoundary(penalty, trial, random);
+                shakeBoundary(penalty, local ? &focus : nullptr, trial, random);
             const double reached = minimisePenalty(penalty, trial);
             if (reached < value) {
                 current = std::move(trial);
                 value = reached;
             }
         }
-        if (penalty.worstOverlap(current) <= plan.margin / 4)
-            outcome.layout = toVector(current);
+        outcome.layout = std::move(accepted);
     } catch (const SearchInterrupted&) {
     }
     outcome.evaluations = penalty.evaluations();

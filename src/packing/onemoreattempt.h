@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packing/gapfinder.h"
+#include "packing/packing.h"
 #include "packing/randomstream.h"
 
 #include <cstdint>
@@ -14,14 +15,19 @@ namespace cercles::packing {
 struct AttemptPlan {
     std::vector<double> base; // a layout that fits, interleaved x, y, unit circles
     double centreLimit = 0;
-    double margin = 0;            // the repair aims this much beyond the limits
+    // The repair aims this far past the limits (a fraction of the check's tolerance), and
+    // takes a layout whose penalty is within that much a circle to the final check.
+    double margin = 0;
     std::optional<Gap> insertAt;  // where the new circle goes; none: every circle at random
+    // Only the circles within this distance of the insertion move; 0: all of them. Local
+    // repairs are far cheaper on large plates.
+    double freeRadius = 0;
     std::uint64_t evaluations = 0; // budget of penalty evaluations
 };
 
 struct AttemptOutcome {
-    // A layout of base + 1 circles meeting the limits with the margin, when found.
-    std::optional<std::vector<double>> layout;
+    // A layout of base + 1 circles that passed `accept`, as it made it.
+    std::optional<std::vector<Centre>> layout;
     std::uint64_t evaluations = 0; // spent
 };
 
@@ -30,7 +36,10 @@ struct AttemptOutcome {
 // stretch of the boundary) and keep a perturbation only when the repaired penalty drops,
 // until the penalty vanishes or the budget is spent. `interrupted` is asked before every
 // evaluation.
+// `accept` is the final check of a candidate (interleaved x, y): the layout in units of
+// length as exported, or nothing when it does not pass.
+using Acceptance = std::function<std::optional<std::vector<Centre>>(const std::vector<double>&)>;
 AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
-                          const std::function<bool()>& interrupted);
+                          const std::function<bool()>& interrupted, const Acceptance& accept);
 
 } // namespace cercles::packing

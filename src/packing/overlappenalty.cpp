@@ -10,8 +10,42 @@ namespace cercles::packing {
 
 OverlapPenalty::OverlapPenalty(double spacing, double centreLimit)
     : spacing_(spacing), centreLimit_(centreLimit),
-      grid_(spacing, std::max(centreLimit, 0.0) + spacing)
+      grid_(spacing, std::max(centreLimit, 0.0) + spacing),
+      fixedGrid_(spacing, std::max(centreLimit, 0.0) + spacing)
 {
+}
+
+void OverlapPenalty::setFixed(std::vector<double> xy)
+{
+    fixed_ = std::move(xy);
+    fixedGrid_.build(fixed_.data(), fixed_.size() / 2);
+}
+
+template <typename Visit>
+void OverlapPenalty::forEachFixed(const double* xy, std::size_t count, Visit visit)
+{
+    if (fixed_.empty())
+        return;
+    const double limit = spacing_ * spacing_;
+    const long side = static_cast<long>(fixedGrid_.side());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = xy[2 * i];
+        const double y = xy[2 * i + 1];
+        const long column = static_cast<long>(fixedGrid_.column(x));
+        const long row = static_cast<long>(fixedGrid_.row(y));
+        for (long r = std::max(0L, row - 1); r <= std::min(side - 1, row + 1); ++r) {
+            for (long c = std::max(0L, column - 1); c <= std::min(side - 1, column + 1); ++c) {
+                const std::size_t cell = static_cast<std::size_t>(r * side + c);
+                for (const std::size_t* j = fixedGrid_.begin(cell); j != fixedGrid_.end(cell); ++j) {
+                    const double dx = x - fixed_[2 * *j];
+                    const double dy = y - fixed_[2 * *j + 1];
+                    const double squared = dx * dx + dy * dy;
+                    if (squared < limit)
+                        visit(i, dx, dy, squared);
+                }
+            }
+        }
+    }
 }
 
 // Each pair once: a cell with itself and with four of its neighbours.
@@ -63,7 +97,7 @@ double OverlapPenalty::operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gr
     const double* p = xy.data();
     double* g = gradient.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const double r = std::hypot(p[2 * i], p[2 * i + 1]);
+        const double r = std::sqrt(p[2 * i] * p[2 * i] + p[2 * i + 1] * p[2 * i + 1]);
         if (r > centreLimit_) {
             const double over = r - centreLimit_;
             total += over * over;
@@ -81,6 +115,16 @@ double OverlapPenalty::operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gr
             g[2 * i + 1] -= scale * dy;
             g[2 * j] += scale * dx;
             g[2 * j + 1] += scale * dy;
+        }
+    });
+    forEachFixed(p, count, [&](std::size_t i, double dx, double dy, double squared) {
+        const double distance = std::sqrt(squared);
+        const double overlap = spacing_ - distance;
+        total += overlap * overlap;
+        if (distance > 0) {
+            const double scale = 2 * overlap / distance;
+            g[2 * i] -= scale * dx;
+            g[2 * i + 1] -= scale * dy;
         }
     });
     return total;
@@ -101,6 +145,10 @@ std::vector<double> OverlapPenalty::shares(const Eigen::VectorXd& xy)
         share[i] += overlap * overlap;
         share[j] += overlap * overlap;
     });
+    forEachFixed(p, count, [&](std::size_t i, double, double, double squared) {
+        const double overlap = spacing_ - std::sqrt(squared);
+        share[i] += overlap * overlap;
+    });
     return share;
 }
 
@@ -112,6 +160,9 @@ double OverlapPenalty::worstOverlap(const Eigen::VectorXd& xy)
     for (std::size_t i = 0; i < count; ++i)
         worst = std::max(worst, std::hypot(p[2 * i], p[2 * i + 1]) - centreLimit_);
     forEachPair(p, count, [&](std::size_t, std::size_t, double, double, double squared) {
+        worst = std::max(worst, spacing_ - std::sqrt(squared));
+    });
+    forEachFixed(p, count, [&](std::size_t, double, double, double squared) {
         worst = std::max(worst, spacing_ - std::sqrt(squared));
     });
     return worst;

@@ -23,6 +23,9 @@ public:
     // Called before every evaluation; throws SearchInterrupted to end the minimisation.
     void setInterruption(std::function<void()> check) { check_ = std::move(check); }
 
+    // Circles that stay where they are: only their overlaps with the moving ones count.
+    void setFixed(std::vector<double> xy);
+
     double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
 
     // Each circle's share of the penalty (its pairs counted on both sides, plus its own
@@ -39,10 +42,14 @@ public:
 
 private:
     template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);
+    // Visits (moving circle, dx, dy, squared distance) for every overlap with a fixed one.
+    template <typename Visit> void forEachFixed(const double* xy, std::size_t count, Visit visit);
 
     double spacing_;
     double centreLimit_;
     CellGrid grid_;
+    std::vector<double> fixed_;
+    CellGrid fixedGrid_;
     std::function<void()> check_;
     std::uint64_t evaluations_ = 0;
 };

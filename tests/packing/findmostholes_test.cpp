@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -65,6 +66,84 @@ TEST(FindMostHolesStarts, NeverGivesFewerHolesThanTheBestValidStart)
     EXPECT_EQ(result.latticeCount, 3u);
     EXPECT_EQ(result.holes.size(), 4u);
     EXPECT_TRUE(isValidLayout(plate, result.holes));
+}
+
+} // namespace
+
+namespace {
+
+struct SearchCase {
+    std::string name;
+    Plate plate;
+    std::uint64_t evaluations;
+    std::size_t atLeast; // what the search must reach within the budget
+};
+
+class SearchOnPlates : public ::testing::TestWithParam<SearchCase> {};
+
+// Every layout returned passes the checker and holds at least the lattice; on the small
+// plates the search finds the best-known counts well within the budget.
+TEST_P(SearchOnPlates, ReturnsValidLayoutsBeatingTheLattice)
+{
+    const SearchCase& c = GetParam();
+    const SearchResult result = findMostHoles(c.plate, budget(c.evaluations));
+    EXPECT_TRUE(isValidLayout(c.plate, result.holes));
+    EXPECT_EQ(roundedForExport(result.holes).size(), result.holes.size());
+    for (const Centre& hole : roundedForExport(result.holes)) {
+        const auto same = [&](const Centre& other) { return other.x == hole.x && other.y == hole.y; };
+        EXPECT_TRUE(std::any_of(result.holes.begin(), result.holes.end(), same));
+    }
+    EXPECT_EQ(result.latticeCount, bestLattice(c.plate).size());
+    EXPECT_GE(result.holes.size(), result.latticeCount);
+    EXPECT_GE(result.holes.size(), c.atLeast);
+    EXPECT_FALSE(result.latticeOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plates, SearchOnPlates,
+    ::testing::Values(SearchCase{"FourWhereTheLatticeHoldsThree", {25, 10, 0}, 20000, 4},
+                      SearchCase{"ElevenWhereTheLatticeHoldsTen", {40, 10, 0}, 50000, 11},
+                      SearchCase{"OnlyOneFits", {19, 10, 0}, 1000, 1},
+                      SearchCase{"NineteenOnTheLimit", {50, 10, 0}, 2000, 19},
+                      SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 20000, 195}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(FindMostHolesDeterminism, SameSeedAndBudgetGiveTheSameLayoutOnAnyThreadCount)
+{
+    const Plate plate{48, 5, 1};
+    const SearchResult one = findMostHoles(plate, budget(30000, 7, 1));
+    const SearchResult three = findMostHoles(plate, budget(30000, 7, 3));
+    EXPECT_GT(one.holes.size(), one.latticeCount);
+    ASSERT_EQ(one.holes.size(), three.holes.size());
+    for (std::size_t i = 0; i < one.holes.size(); ++i) {
+        EXPECT_EQ(one.holes[i].x, three.holes[i].x);
+        EXPECT_EQ(one.holes[i].y, three.holes[i].y);
+    }
+}
+
+TEST(FindMostHolesStop, EndsWithTheBestLayoutSoFar)
+{
+    const Plate plate{200, 12, 1};
+    SearchLimits limits;
+    limits.seconds = 600;
+    std::atomic<bool> stop{false};
+    std::vector<SearchProgress> reports;
+    const SearchResult result = findMostHoles(
+        plate, limits, {},
+        [&](const SearchProgress& progress) {
+            reports.push_back(progress);
+            stop = true;
+        },
+        &stop);
+    EXPECT_TRUE(isValidLayout(plate, result.holes));
+    EXPECT_GE(result.holes.size(), result.latticeCount);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().bestCount, result.holes.size());
+    EXPECT_LT(reports.back().fractionDone, 0.5);
+
+    const std::atomic<bool> stopped{true};
+    const SearchResult before = findMostHoles(plate, limits, {}, {}, &stopped);
+    EXPECT_EQ(before.holes.size(), before.latticeCount);
 }
 
 } // namespace
