@@ -35,7 +35,7 @@ constexpr std::size_t kRandomStartsUpTo = 400;
 constexpr std::size_t kLocalRepairFrom = 200;
 constexpr double kFreeRadii[] = {0, 12, 0, 20};
 // A round's attempts start afresh from the best layout; their budget doubles after each
-// round without luck.
+// round without luck, and starts again from what the last hole found took.
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 256000;
 
@@ -95,6 +95,8 @@ public:
         const std::size_t workerCount = std::min<std::size_t>(threads_, plans.size());
         std::size_t running = workerCount;
         std::exception_ptr failure;
+        // Set when `tick` throws: the workers must still be joined before it goes on.
+        std::atomic<bool> abandoned{false};
         const bool timed = !limits_.evaluations.has_value();
 
         auto work = [&] {
@@ -103,6 +105,8 @@ public:
                     auto cutShort = [&, k] {
                         const std::size_t found = firstFound.load();
                         if (timed ? found != std::numeric_limits<std::size_t>::max() : found < k)
+                            return true;
+                        if (abandoned.load())
                             return true;
                         if (stop_ && stop_->load())
                             return true;
@@ -126,7 +130,7 @@ public:
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 failure = std::current_exception();
-                firstFound = 0;
+                abandoned = true;
             }
             const std::lock_guard lock(mutex);
             --running;
@@ -141,7 +145,15 @@ public:
             while (!finished.wait_for(lock, std::chrono::milliseconds(100),
                                       [&] { return running == 0; })) {
                 lock.unlock();
-                tick();
+                try {
+                    tick();
+                } catch (...) {
+                    abandoned = true;
+                    lock.lock();
+                    if (!failure)
+                        failure = std::current_exception();
+                    continue;
+                }
                 lock.lock();
             }
         }
@@ -184,7 +196,8 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     }
     result.latticeOnly = scale.ratio > kMaxSearchRatio;
 
-    const double seconds = std::max(0.0, limits.seconds);
+    // Up to a year: beyond it the clock's arithmetic would overflow.
+    const double seconds = limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0;
     const Clock::time_point deadline =
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::uint64_t spent = 0;
@@ -245,18 +258,20 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         }
 
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);
-        bool found = false;
+        std::optional<std::uint64_t> foundWith;
         for (const TaskResult& outcome : outcomes) {
             spent += outcome.evaluations;
             if (outcome.holes) {
                 result.holes = *outcome.holes;
                 result.secondsToBest =
                     std::chrono::duration<double>(Clock::now() - started).count();
-                found = true;
+                foundWith = outcome.evaluations;
                 break;
             }
         }
-        taskBudget = found ? kFirstTaskBudget : std::min(taskBudget * 2, kLastTaskBudget);
+        // The next hole is rarely easier to fit than the last one was.
+        taskBudget = foundWith ? std::clamp(*foundWith, kFirstTaskBudget, kLastTaskBudget)
+                               : std::min(taskBudget * 2, kLastTaskBudget);
         report();
     }
     return result;

@@ -34,7 +34,9 @@ bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes);
 std::vector<Centre> roundedForExport(const std::vector<Centre>& holes);
 
 // The triangular lattice of pitch d + e that puts the most centres in the disc, over every
-// translation, found exactly; its centres sorted from the plate centre outward.
+// translation, found exactly; its centres sorted from the plate centre outward. Raises
+// Error when d + e is zero or negative, a length is not a finite number, or the plate would
+// hold more than two million holes.
 std::vector<Centre> bestLattice(const Plate& plate);
 
 // Beyond this ratio (D + e) / (d + e) the search gives the exact lattice (or a better start).
@@ -60,8 +62,8 @@ struct SearchResult {
     // decimals before the final check.
     std::vector<Centre> holes;
     std::size_t latticeCount = 0;
-    // The plate's ratio (D + e) / (d + e) is beyond what the search handles: the result is
-    // the exact lattice.
+    // The plate's ratio (D + e) / (d + e) is beyond what the search handles (above
+    // kMaxSearchRatio): the result is the exact lattice, or a valid start holding more.
     bool latticeOnly = false;
     double secondsToBest = 0;
 };
@@ -71,8 +73,8 @@ struct SearchResult {
 // arrangements; invalid ones are ignored), never returning fewer holes than the best valid
 // start. `progress` (if given) is called from the calling thread whenever the best count
 // changes and at least every tenth of a second; `stop` (if given) ends the search early with
-// the best layout found so far. Raises Error when d + e is zero or negative; a plate on which
-// no hole fits gives no hole.
+// the best layout found so far. Raises Error as bestLattice does; a plate on which no hole
+// fits gives no hole. The result's holes are sorted from the plate centre outward.
 SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                            const std::vector<std::vector<Centre>>& starts = {},
                            const std::function<void(const SearchProgress&)>& progress = {},

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -31,11 +33,21 @@ std::string errorOf(const Plate& plate)
     return "(no error)";
 }
 
-TEST(FindMostHolesErrors, RefusesAPitchThatIsNotPositive)
+TEST(FindMostHolesErrors, RefusesPlatesItCannotLayOut)
 {
-    for (const Plate& plate : {Plate{100, 10, -10}, Plate{100, 0, 0}, Plate{100, -2, 1}})
-        EXPECT_EQ(errorOf(plate),
-                  "Le diamètre des trous plus l'écart doit être strictement positif");
+    const std::string notPositive = "Le diamètre des trous plus l'écart doit être strictement positif";
+    const struct {
+        Plate plate;
+        std::string message;
+    } cases[] = {
+        {{100, 10, -10}, notPositive},
+        {{100, 0, 0}, notPositive},
+        {{100, -2, 1}, notPositive},
+        {{100, std::numeric_limits<double>::infinity(), 1}, "Les longueurs doivent être des nombres finis"},
+        {{1e7, 1, 0}, "Trop de trous : le réseau en compterait plus de deux millions"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.plate), c.message) << c.plate.plateDiameter;
 }
 
 TEST(FindMostHolesEdges, GivesNoHoleWhereNoneFits)
@@ -101,18 +113,18 @@ TEST_P(SearchOnPlates, ReturnsValidLayoutsBeatingTheLattice)
 
 INSTANTIATE_TEST_SUITE_P(
     Plates, SearchOnPlates,
-    ::testing::Values(SearchCase{"FourWhereTheLatticeHoldsThree", {25, 10, 0}, 20000, 4},
-                      SearchCase{"ElevenWhereTheLatticeHoldsTen", {40, 10, 0}, 50000, 11},
+    ::testing::Values(SearchCase{"FourWhereTheLatticeHoldsThree", {25, 10, 0}, 5000, 4},
+                      SearchCase{"ElevenWhereTheLatticeHoldsTen", {40, 10, 0}, 10000, 11},
                       SearchCase{"OnlyOneFits", {19, 10, 0}, 1000, 1},
                       SearchCase{"NineteenOnTheLimit", {50, 10, 0}, 2000, 19},
-                      SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 20000, 195}),
+                      SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 5000, 195}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(FindMostHolesDeterminism, SameSeedAndBudgetGiveTheSameLayoutOnAnyThreadCount)
 {
     const Plate plate{48, 5, 1};
-    const SearchResult one = findMostHoles(plate, budget(30000, 7, 1));
-    const SearchResult three = findMostHoles(plate, budget(30000, 7, 3));
+    const SearchResult one = findMostHoles(plate, budget(10000, 7, 1));
+    const SearchResult three = findMostHoles(plate, budget(10000, 7, 3));
     EXPECT_GT(one.holes.size(), one.latticeCount);
     ASSERT_EQ(one.holes.size(), three.holes.size());
     for (std::size_t i = 0; i < one.holes.size(); ++i) {
@@ -140,6 +152,15 @@ TEST(FindMostHolesStop, EndsWithTheBestLayoutSoFar)
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().bestCount, result.holes.size());
     EXPECT_LT(reports.back().fractionDone, 0.5);
+
+    // A progress handler that throws ends the search with its exception, threads joined.
+    int calls = 0;
+    EXPECT_THROW(findMostHoles(plate, limits, {},
+                               [&](const SearchProgress&) {
+                                   if (++calls > 1)
+                                       throw std::runtime_error("handler");
+                               }),
+                 std::runtime_error);
 
     const std::atomic<bool> stopped{true};
     const SearchResult before = findMostHoles(plate, limits, {}, {}, &stopped);
