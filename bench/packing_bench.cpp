@@ -43,6 +43,25 @@ public:
     void appendLine(std::string_view) override {}
 };
 
+#if __has_include("engine/parallelism.h")
+// The engine hands the holes back in the run's outcome.
+std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string& D,
+                                     const std::string& d, const std::string& e)
+{
+    DiscardingCanvas canvas;
+    DiscardingTable rings;
+    DiscardingTable coordinates;
+    LayoutInput input{D, d, e, "."};
+    input.collectHoles = true;
+    LayoutOutcome outcome;
+    runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
+    std::vector<Centre> holes;
+    for (const PlacedHole& placed : outcome.holes)
+        holes.push_back({placed.x, placed.y});
+    return holes;
+}
+#else
+// The engine shows the holes to an observer as it draws them.
 struct IgnoredCount final : CountLabel {
     void setCaption(const std::string&) override {}
 };
@@ -57,7 +76,6 @@ struct CollectedHoles final : HoleObserver {
     std::vector<Centre> holes;
 };
 
-// The holes of one of the two arrangements, through the engine's own run.
 std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string& D,
                                      const std::string& d, const std::string& e)
 {
@@ -71,6 +89,7 @@ std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string&
     runLayout(arrangement, {D, d, e, "."}, targets);
     return collected.holes;
 }
+#endif
 
 std::string recordsPath;
 

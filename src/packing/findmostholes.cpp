@@ -27,17 +27,24 @@ constexpr std::size_t kTasksPerRound = 16;
 // How far (in units of length) the repair aims past the limits: a quarter of the check's
 // tolerance, so that layouts jammed against each other still pass once rounded.
 constexpr double kMargin = kTolerance / 4;
-// Random layouts instead of the best one plus a circle, on every other attempt: for few
-// circles the best packings are far from any lattice.
+// Below this many holes, every other attempt starts from a random layout and one in four
+// from the best one plus a circle, scattered by kScatter radii: for a few hundred circles the
+// best packings are far from any lattice.
 constexpr std::size_t kRandomStartsUpTo = 400;
+constexpr double kScatter = 0.6;
 // From this many holes on, an attempt moves only the circles around its focus, within one
 // of these distances (in radii) by turns.
 constexpr std::size_t kLocalRepairFrom = 200;
 constexpr double kFreeRadii[] = {0, 12, 0, 20};
+// From this many on, a repair of the whole plate takes too long: every repair is local.
+constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 // A round's attempts start afresh from the best layout; their budget doubles after each
 // round without luck, and starts again from what the last hole found took.
+// An attempt either succeeds early or not at all: many short ones do better than a few
+// long ones, so the budget stays small, and a fresh layout gets a fixed one.
 constexpr std::uint64_t kFirstTaskBudget = 4000;
-constexpr std::uint64_t kLastTaskBudget = 256000;
+constexpr std::uint64_t kLastTaskBudget = 64000;
+constexpr std::uint64_t kFreshLayoutBudget = 80000;
 
 void sortOutward(std::vector<Centre>& holes)
 {
@@ -81,8 +88,9 @@ public:
     {
     }
 
-    // Runs the round's attempts on the threads and waits for them, calling `tick` about ten
-    // times a second meanwhile. Attempt k after a found layout at j < k is cut short; in a
+    // Runs the round's attempts on the threads and waits for them, calling `tick` twenty
+    // times a second meanwhile, so that with the work between rounds the caller still hears
+    // at least every tenth of a second. Attempt k after a found layout at j < k is cut short; in a
     // timed search, every other attempt is.
     std::vector<TaskResult> run(const std::vector<AttemptPlan>& plans, std::uint64_t round,
                                 const std::function<void()>& tick)
@@ -142,7 +150,7 @@ public:
             workers.emplace_back(work);
         {
             std::unique_lock lock(mutex);
-            while (!finished.wait_for(lock, std::chrono::milliseconds(100),
+            while (!finished.wait_for(lock, std::chrono::milliseconds(50),
                                       [&] { return running == 0; })) {
                 lock.unlock();
                 try {
@@ -186,13 +194,18 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     SearchResult result;
     std::vector<Centre> lattice = roundedForExport(bestLattice(plate));
     result.latticeCount = lattice.size();
-    result.holes = std::move(lattice);
+    // The lattice passes the check by construction; the search starts from nothing rather
+    // than from a layout that would not.
+    if (isValidLayout(plate, lattice))
+        result.holes = std::move(lattice);
     for (const std::vector<Centre>& start : starts) {
         if (start.size() <= result.holes.size() || !isValidLayout(plate, start))
             continue;
         std::vector<Centre> rounded = roundedForExport(start);
-        if (isValidLayout(plate, rounded))
+        if (isValidLayout(plate, rounded)) {
+            sortOutward(rounded);
             result.holes = std::move(rounded);
+        }
     }
     result.latticeOnly = scale.ratio > kMaxSearchRatio;
 
@@ -251,10 +264,16 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
             plans[k].evaluations = budget;
             if (result.holes.size() >= kLocalRepairFrom)
                 plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
-            const bool randomStart = result.holes.size() < kRandomStartsUpTo && k % 2 == 1;
+            if (result.holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
+                plans[k].freeRadius = kFreeRadii[std::size(kFreeRadii) - 1];
+            const bool fewHoles = result.holes.size() < kRandomStartsUpTo;
+            const bool randomStart = fewHoles && k % 2 == 1;
+            if (fewHoles && k % 4 != 0)
+                plans[k].evaluations = std::min(budget, kFreshLayoutBudget);
+            if (fewHoles && k % 4 == 2)
+                plans[k].scatter = kScatter;
             if (!randomStart && !gaps.empty())
-                plans[k].insertAt = gaps[(k / (result.holes.size() < kRandomStartsUpTo ? 2 : 1)) %
-                                         gaps.size()];
+                plans[k].insertAt = gaps[(fewHoles ? k / 2 : k) % gaps.size()];
         }
 
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);

@@ -16,7 +16,8 @@ std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, s
 
     // A third of a radius between mesh points: a gap that holds a circle is found within a
     // few hundredths of its best place, which the repair then finds.
-    const double step = std::min(1.0 / 3, std::max(centreLimit, 0.05) / 3);
+    // Half a radius on large plates, where a finer mesh would hold up the rounds.
+    const double step = std::min(centreLimit > 60 ? 0.5 : 1.0 / 3, std::max(centreLimit, 0.05) / 3);
     const double rowStep = step * std::sqrt(3.0) / 2;
     const double horizon = 2 * centreLimit + 2;
     std::vector<Gap> mesh;

@@ -95,6 +95,17 @@ void shakeBoundary(const OverlapPenalty& penalty, const Gap* focus, Positions& x
     }
 }
 
+// Every circle drawn towards the middle by a fraction of a diameter at the edge: the
+// overlaps spread over the whole layout, which then settles anew.
+void squeeze(Positions& xy, RandomStream& random)
+{
+    double farthest = 1;
+    for (long i = 0; i < xy.size() / 2; ++i)
+        farthest = std::max(farthest, std::hypot(xy[2 * i], xy[2 * i + 1]));
+    const double factor = 1 - random.uniform(0.1, 0.8) / farthest;
+    xy *= factor;
+}
+
 } // namespace
 
 AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
@@ -126,6 +137,11 @@ AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
         all.push_back(plan.insertAt->x);
         all.push_back(plan.insertAt->y);
         focus = *plan.insertAt;
+        if (plan.scatter > 0) {
+            for (double& coordinate : all)
+                coordinate += random.uniform(-plan.scatter, plan.scatter);
+            local = false;
+        }
     } else {
         const Positions scattered = randomLayout(count, plan.centreLimit, random);
         all.assign(scattered.data(), scattered.data() + scattered.size());
@@ -156,7 +172,9 @@ AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
         while (!fitting(current, value)) {
             Positions trial = current;
             const double move = random.uniform();
-            if (move < 0.3)
+            if (!local && move < 0.1)
+                squeeze(trial, random);
+            else if (move < 0.3)
                 moveWorstIntoGap(penalty, fixed, region, trial, random);
             else if (move < 0.75)
                 shakeAroundOverlap(penalty, trial, random);

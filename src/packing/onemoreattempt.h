@@ -19,6 +19,9 @@ struct AttemptPlan {
     // takes a layout whose penalty is within that much a circle to the final check.
     double margin = 0;
     std::optional<Gap> insertAt;  // where the new circle goes; none: every circle at random
+    // When positive, every circle of base + 1 then moved at random by up to this much, and
+    // all of them free to move: a start near the best layout but out of its basin.
+    double scatter = 0;
     // Only the circles within this distance of the insertion move; 0: all of them. Local
     // repairs are far cheaper on large plates.
     double freeRadius = 0;

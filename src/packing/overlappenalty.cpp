@@ -168,13 +168,20 @@ double OverlapPenalty::worstOverlap(const Eigen::VectorXd& xy)
     return worst;
 }
 
+namespace {
+
+// A round of iterations gaining less than this fraction ends a repair.
+constexpr double kNegligibleGain = 1e-2;
+
+} // namespace
+
 double minimisePenalty(OverlapPenalty& penalty, Eigen::VectorXd& xy)
 {
     LBFGSpp::LBFGSParam<double> parameters;
     parameters.m = 8;
     parameters.epsilon = 1e-13;
     parameters.epsilon_rel = 0;
-    parameters.max_iterations = 60;
+    parameters.max_iterations = 30;
     parameters.max_linesearch = 40;
     LBFGSpp::LBFGSSolver<double> solver(parameters);
 
@@ -198,7 +205,7 @@ double minimisePenalty(OverlapPenalty& penalty, Eigen::VectorXd& xy)
             xy = trial;
             value = reached;
         }
-        if (value > before * (1 - 1e-3))
+        if (value > before * (1 - kNegligibleGain))
             break;
     }
     return value;

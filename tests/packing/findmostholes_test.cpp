@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,9 @@ TEST(FindMostHolesStarts, NeverGivesFewerHolesThanTheBestValidStart)
     EXPECT_EQ(result.latticeCount, 3u);
     EXPECT_EQ(result.holes.size(), 4u);
     EXPECT_TRUE(isValidLayout(plate, result.holes));
+    for (std::size_t i = 1; i < result.holes.size(); ++i)
+        EXPECT_LE(std::hypot(result.holes[i - 1].x, result.holes[i - 1].y),
+                  std::hypot(result.holes[i].x, result.holes[i].y) + 1e-12);
 }
 
 } // namespace
