@@ -4,6 +4,8 @@
 #include "dialogs.h"
 #include "platecanvas.h"
 
+#include "app/mostholes/mostholeslauncher.h"
+
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
@@ -37,6 +39,10 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& 
     canvas_.addAction(separator);
     addAction(QStringLiteral("Enregistrer l'image\u2026"), &CanvasExportMenu::saveImage);
     addAction(QStringLiteral("Copier l'image"), &CanvasExportMenu::copyImage);
+    auto* searchSeparator = new QAction(this);
+    searchSeparator->setSeparator(true);
+    canvas_.addAction(searchSeparator);
+    addAction(QStringLiteral("Chercher le plus de trous\u2026"), &CanvasExportMenu::openMostHoles);
 
     // The numbers are exported as typed; the unit only says what they are.
     auto* units = new QMenu(QStringLiteral("Unité des exports"), &canvas_);
@@ -110,7 +116,7 @@ void CanvasExportMenu::exportDrillingTemplate()
 {
     showingErrors(dialogs_, canvas_.window(), [this] {
         const FabricationModel& model = holes_;
-        const std::string_view arrangement = drilling::arrangementName(model.arrangement);
+        const std::string_view arrangement = drilling::arrangementName(model);
         // Planned before a path is asked for, so that a plate too large for the sheet bound
         // is refused first.
         drilling::planTemplate(model, unit(), paper(), arrangement);
@@ -135,6 +141,12 @@ void CanvasExportMenu::copyImage()
 void CanvasExportMenu::about()
 {
     showAboutBox(dialogs_, canvas_.window());
+}
+
+void CanvasExportMenu::openMostHoles()
+{
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { openMostHolesWindow(*canvas_.window(), dialogs_); });
 }
 
 void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)

@@ -36,6 +36,7 @@ public:
     void exportDrillingTemplate();
     void saveImage();
     void copyImage();
+    void openMostHoles();
     // "À propos de Cercles…": the version, the licence and the Qt version.
     void about();
 

@@ -2,6 +2,7 @@
 #include "options.h"
 #include "runreport.h"
 #include "runsinks.h"
+#include "searchrun.h"
 #include "templateoutput.h"
 
 #include "engine/error.h"
@@ -78,6 +79,8 @@ int run(const cli::Options& options)
         return convert(options);
     const std::string separator =
         options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
+    if (options.search.enabled)
+        return cli::runSearch(options, separator);
     const bool toStandardOutput = options.outputFiles().empty();
 
     // Each output is made only when asked for; the holes are collected only for an export.

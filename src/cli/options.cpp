@@ -10,11 +10,13 @@
 namespace cercles::cli {
 
 const char* const kUsage =
-    "Usage : cercles-cli [--forme concentrique|nid] [--separateur C] [--couleur '#RRGGBB']\n"
+    "Usage : cercles-cli [--forme concentrique|nid|optimise] [--separateur C]\n"
+    "                    [--couleur '#RRGGBB']\n"
     "                    [--anneaux FICHIER] [--coordonnees FICHIER] [--trace FICHIER]\n"
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
+    "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
     "                    [--] DEXT DLED EP\n"
     "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
@@ -24,7 +26,9 @@ const char* const kHelp =
     "  DEXT DLED EP             diamètre extérieur, diamètre d'un trou, espace entre 2 trous,\n"
     "                           tels qu'on les taperait dans la fenêtre ; « -- » devant eux\n"
     "                           quand l'un commence par un signe moins\n"
-    "  --forme concentrique|nid la disposition (par défaut concentrique)\n"
+    "  --forme concentrique|nid|optimise\n"
+    "                           la disposition (par défaut concentrique) ; optimise cherche\n"
+    "                           le plus de trous qui tiennent sur la plaque\n"
     "  --separateur C           le séparateur décimal (par défaut celui de la langue du système)\n"
     "  --couleur '#RRGGBB'      la couleur des trous (par défaut #FF0000)\n"
     "  --anneaux FICHIER        enregistre le tableau des anneaux comme « Enregistrer »\n"
@@ -39,6 +43,10 @@ const char* const kHelp =
     "  --ouvrir FICHIER.rapport convertit un rapport enregistré, sans calcul, vers --rapport\n"
     "  --gabarit FICHIER.pdf    enregistre le gabarit de perçage à l'échelle 1:1 en PDF\n"
     "  --papier A4|A3|Letter    le papier du gabarit (par défaut A4)\n"
+    "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s)\n"
+    "  --graine N               la graine de la recherche (par défaut 1)\n"
+    "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
+    "                           même résultat\n"
     "  --help                   affiche cette aide\n"
     "  --version                affiche la version\n"
     "\n"
@@ -96,10 +104,13 @@ struct OptionEntry {
 
 bool applyForm(Options& options, std::string_view, const std::string& value, std::string& problem)
 {
+    options.search.enabled = false; // the last --forme counts
     if (value == "concentrique")
         options.arrangement = Arrangement::Concentric;
     else if (value == "nid")
         options.arrangement = Arrangement::Honeycomb;
+    else if (value == "optimise")
+        options.search.enabled = true;
     else {
         problem = "forme inconnue : " + value;
         return false;
@@ -154,6 +165,12 @@ bool applyTemplate(Options& options, std::string_view name, const std::string& v
     return setTemplateOption(options.drillingTemplate, name, value, problem);
 }
 
+bool applySearch(Options& options, std::string_view name, const std::string& value,
+                 std::string& problem)
+{
+    return setSearchOption(options.search, name, value, problem);
+}
+
 // Every option, each taking a value.
 constexpr std::array kOptions = {
     OptionEntry{"--forme", applyForm},
@@ -171,6 +188,9 @@ constexpr std::array kOptions = {
     OptionEntry{"--unite", applyFabrication},
     OptionEntry{"--gabarit", applyTemplate},
     OptionEntry{"--papier", applyTemplate},
+    OptionEntry{"--duree", applySearch},
+    OptionEntry{"--graine", applySearch},
+    OptionEntry{"--evaluations", applySearch},
 };
 
 const OptionEntry* findOption(std::string_view name)
@@ -249,6 +269,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         problem = "il faut trois valeurs : DEXT DLED EP";
         return std::nullopt;
     }
+    if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem))
+        return std::nullopt;
     options.outerDiameter = positional[0];
     options.holeDiameter = positional[1];
     options.gap = positional[2];

@@ -3,6 +3,7 @@
 #include "fabricationoptions.h"
 #include "outputpaths.h"
 #include "templateoptions.h"
+#include "searchoptions.h"
 
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -27,6 +28,7 @@ struct Options {
     std::string openedReport;    // --ouvrir: converts a saved report instead of running
     FabricationFiles fabrication;
     TemplateFile drillingTemplate; // --gabarit, --papier
+    SearchOptions search; // --forme optimise and its budget
     std::string outerDiameter;
     std::string holeDiameter;
     std::string gap;

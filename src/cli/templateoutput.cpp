@@ -27,7 +27,7 @@ std::optional<std::string> writeTemplateFile(const TemplateFile& file,
             application = std::make_unique<QGuiApplication>(argc, argv);
         }
         drilling::writeDrillingTemplate(file.path, model, unit, file.paper,
-                                        drilling::arrangementName(model.arrangement));
+                                        drilling::arrangementName(model));
     } catch (const Error& error) {
         return std::string(error.what());
     }

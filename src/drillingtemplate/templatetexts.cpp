@@ -10,6 +10,11 @@ std::string_view arrangementName(Arrangement arrangement)
     return arrangement == Arrangement::Honeycomb ? "Nid d'abeilles" : "Concentrique";
 }
 
+std::string_view arrangementName(const FabricationModel& model)
+{
+    return model.searched ? "Le plus de trous" : arrangementName(model.arrangement);
+}
+
 double millimetresPer(LengthUnit unit)
 {
     return unit == LengthUnit::Inch ? 25.4 : 1.0;

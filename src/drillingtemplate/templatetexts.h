@@ -11,6 +11,8 @@ namespace cercles::drilling {
 
 // The arrangement's name as the window offers it: "Concentrique", "Nid d'abeilles".
 std::string_view arrangementName(Arrangement arrangement);
+// The model's: its arrangement's, or "Le plus de trous" for a searched layout.
+std::string_view arrangementName(const FabricationModel& model);
 
 // Millimetres on paper per unit of length: 1, or 25.4 for inches.
 double millimetresPer(LengthUnit unit);

@@ -15,6 +15,9 @@ namespace cercles {
 // The last layout run in fabrication terms.
 struct FabricationModel {
     Arrangement arrangement = Arrangement::Concentric;
+    // Laid out by the search for the most holes, not by `arrangement`: such a layout has
+    // neither rings nor rows, so every hole's group is 0.
+    bool searched = false;
     double plateDiameter = 0; // D
     double holeDiameter = 0;  // d, the same for every hole
     double gap = 0;           // e, for the titles that give the three lengths

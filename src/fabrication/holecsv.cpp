@@ -11,7 +11,9 @@ void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWrit
     const std::string symbol = " (" + std::string(unitSymbol(unit)) + ")";
     const std::string header[] = {
         "N",
-        model.arrangement == Arrangement::Concentric ? "Cercle" : "Ligne",
+        model.searched                                ? "Groupe"
+        : model.arrangement == Arrangement::Concentric ? "Cercle"
+                                                       : "Ligne",
         "X" + symbol,
         "Y" + symbol,
         "Diam." + symbol,

@@ -152,6 +152,7 @@ TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
                                   QStringLiteral("Gabarit de perçage (PDF)\u2026"),
                                   QStringLiteral("Enregistrer l'image\u2026"),
                                   QStringLiteral("Copier l'image"),
+                                  QStringLiteral("Chercher le plus de trous\u2026"),
                                   QStringLiteral("À propos de Cercles\u2026")}));
 }
 

@@ -1,0 +1,80 @@
+#include "searchoptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cercles::cli {
+
+namespace {
+
+// An hour is far beyond what a search gains anything from; a mistyped budget should not
+// keep a script waiting for days.
+constexpr double kMaxSeconds = 3600;
+
+std::optional<std::uint64_t> wholeNumber(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> seconds(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
+                     std::string& problem)
+{
+    search.budgetGiven = true;
+    if (name == "--duree") {
+        const std::optional<double> v = seconds(value);
+        if (!v || !(*v > 0) || *v > kMaxSeconds) {
+            problem = "durée attendue en secondes, plus de 0 et au plus 3600 : " + value;
+            return false;
+        }
+        search.seconds = *v;
+        return true;
+    }
+    const std::optional<std::uint64_t> v = wholeNumber(value);
+    if (!v || (name == "--evaluations" && *v == 0)) {
+        problem = "nombre entier attendu pour " + std::string(name) + " : " + value;
+        return false;
+    }
+    if (name == "--graine")
+        search.seed = *v;
+    else
+        search.evaluations = *v;
+    return true;
+}
+
+bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
+                        const std::string& reportFile, std::string& problem)
+{
+    if (!search.enabled) {
+        if (search.budgetGiven)
+            problem = "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";
+        return !search.budgetGiven;
+    }
+    if (!ringsFile.empty()) {
+        problem = "la forme optimise n'a pas de tableau des anneaux (--anneaux)";
+        return false;
+    }
+    if (!reportFile.empty()) {
+        problem = "la forme optimise n'a pas de rapport (--rapport)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace cercles::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cercles::cli {
+
+// The search for the most holes (--forme optimise) and its budget.
+struct SearchOptions {
+    bool enabled = false;
+    double seconds = 3;                        // --duree
+    std::uint64_t seed = 1;                    // --graine
+    std::optional<std::uint64_t> evaluations; // --evaluations: a reproducible budget
+    bool budgetGiven = false;                  // any of the three
+};
+
+// Applies one of them; false, with the reason in `problem`, when the value does not fit.
+bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
+                     std::string& problem);
+
+// The budget belongs to the search, which has no ring table and no report: false, with the
+// reason, when the options do not go together.
+bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
+                        const std::string& reportFile, std::string& problem);
+
+} // namespace cercles::cli

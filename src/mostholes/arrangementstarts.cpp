@@ -1,0 +1,56 @@
+#include "arrangementstarts.h"
+
+#include "engine/layout.h"
+
+#include <exception>
+
+namespace cercles {
+
+namespace {
+
+// The runs are wanted for their holes only.
+class NoCanvas final : public Canvas {
+public:
+    void repaint() override {}
+    void setBrushColour(Colour) override {}
+    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void moveTo(std::int32_t, std::int32_t) override {}
+    void lineTo(std::int32_t, std::int32_t) override {}
+};
+
+class NoTable final : public TextTable {
+public:
+    void clear() override {}
+    void appendLine(std::string_view) override {}
+};
+
+std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
+                                                    const SearchTexts& texts)
+{
+    NoCanvas canvas;
+    NoTable rings;
+    NoTable coordinates;
+    LayoutOutcome outcome;
+    LayoutInput input{texts.outerDiameter, texts.holeDiameter, texts.gap,
+                      texts.decimalSeparator};
+    input.collectHoles = true;
+    try {
+        runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::vector<packing::Centre> centres;
+    centres.reserve(outcome.holes.size());
+    for (const PlacedHole& hole : outcome.holes)
+        centres.push_back({hole.x, hole.y});
+    return centres;
+}
+
+} // namespace
+
+ArrangementStarts arrangementStarts(const SearchTexts& texts)
+{
+    return {holesOf(Arrangement::Concentric, texts), holesOf(Arrangement::Honeycomb, texts)};
+}
+
+} // namespace cercles

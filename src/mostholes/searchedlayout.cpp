@@ -1,0 +1,147 @@
+#include "searchedlayout.h"
+
+#include "engine/messages.h"
+
+#include "arrangementstarts.h"
+
+#include "engine/extended.h"
+#include "engine/numbertext.h"
+#include "engine/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace cercles {
+
+namespace {
+
+constexpr std::string_view kCoordinateHeader = "N        X            Y";
+
+std::string countText(const std::optional<std::size_t>& count)
+{
+    return count ? integerText(static_cast<std::int64_t>(*count)) : std::string("\u2014");
+}
+
+// From the centre outward, and on one circle counter-clockwise from the right. Distances are
+// compared to a millionth of the pitch, so that holes on the same circle stay together
+// whatever the rounding of their coordinates.
+void numberFromTheCentre(std::vector<packing::Centre>& holes, double pitch)
+{
+    struct Key {
+        double distance;
+        double angle;
+        packing::Centre hole;
+    };
+    std::vector<Key> keys;
+    keys.reserve(holes.size());
+    for (const packing::Centre& hole : holes) {
+        double angle = std::atan2(hole.y, hole.x);
+        if (angle < 0)
+            angle += 2 * std::numbers::pi;
+        keys.push_back({std::round(std::hypot(hole.x, hole.y) / pitch * 1e6), angle, hole});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.angle < b.angle;
+    });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        holes[i] = keys[i].hole;
+}
+
+} // namespace
+
+SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLimits& limits,
+                               const std::function<void(const packing::SearchProgress&)>& progress,
+                               const std::atomic<bool>* stop)
+{
+    SearchedLayout layout;
+    layout.plate = parsePlate(texts);
+
+    const ArrangementStarts arrangements = arrangementStarts(texts);
+    std::vector<std::vector<packing::Centre>> starts;
+    if (arrangements.concentric) {
+        layout.concentricCount = arrangements.concentric->size();
+        starts.push_back(*arrangements.concentric);
+    }
+    if (arrangements.honeycomb) {
+        layout.honeycombCount = arrangements.honeycomb->size();
+        starts.push_back(*arrangements.honeycomb);
+    }
+
+    packing::SearchResult result =
+        packing::findMostHoles(layout.plate, limits, starts, progress, stop);
+    layout.latticeCount = result.latticeCount;
+    layout.latticeOnly = result.latticeOnly;
+    layout.secondsToBest = result.secondsToBest;
+    layout.holes = std::move(result.holes);
+    numberFromTheCentre(layout.holes, layout.plate.holeDiameter + layout.plate.gap);
+    return layout;
+}
+
+std::string comparisonLine(const SearchedLayout& layout)
+{
+    std::string line = "Concentrique " + countText(layout.concentricCount);
+    line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
+    line += " \u00b7 R\u00e9seau " + countText(layout.latticeCount);
+    line += " \u00b7 Trouv\u00e9 " + countText(layout.holes.size());
+    return line;
+}
+
+void writeCoordinateTable(const SearchedLayout& layout, std::string_view decimalSeparator,
+                          TextTable& table)
+{
+    table.clear();
+    table.appendLine(kCoordinateHeader);
+    std::string line;
+    std::int64_t number = 0;
+    for (const packing::Centre& hole : layout.holes) {
+        line.clear();
+        appendInteger(line, ++number);
+        line += "     ";
+        appendFixed(line, hole.x, 10, decimalSeparator);
+        line += "      ";
+        appendFixed(line, hole.y, 10, decimalSeparator);
+        table.appendLine(line);
+    }
+}
+
+void drawSearchedLayout(Canvas& canvas, const SearchedLayout& layout, Colour holeColour)
+{
+    using fp::ext;
+    canvas.repaint();
+    drawPlateOutline(canvas, layout.plate.plateDiameter);
+    // Two pixels per unit, the canvas's y downward; the hole diameter is its radius in pixels.
+    const ext d = fp::widen(layout.plate.holeDiameter);
+    for (const packing::Centre& hole : layout.holes) {
+        const double x = 2 * hole.x;
+        const double y = -2 * hole.y;
+        const ext cx = kPlateCentre + fp::widen(x);
+        const ext cy = kPlateCentre + fp::widen(y);
+        drawHoleDisc(canvas, holeColour, cx - d, cy - d, cx + d, cy + d);
+        drawCroix1(canvas, x, y);
+    }
+}
+
+FabricationModel searchedFabrication(const SearchedLayout& layout)
+{
+    FabricationModel model;
+    model.searched = true;
+    model.plateDiameter = layout.plate.plateDiameter;
+    model.holeDiameter = layout.plate.holeDiameter;
+    model.gap = layout.plate.gap;
+    model.holes.reserve(layout.holes.size());
+    std::int32_t number = 0;
+    for (const packing::Centre& hole : layout.holes) {
+        auto& placed = model.holes.emplace_back();
+        placed.number = ++number;
+        placed.group = 0;
+        placed.x = hole.x;
+        placed.y = hole.y;
+    }
+    model.problem.clear();
+    if (!(model.plateDiameter > 0 && model.holeDiameter > 0))
+        model.problem = messages::kNotAPlate;
+    return model;
+}
+
+} // namespace cercles

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "searchtexts.h"
+
+#include "engine/canvas.h"
+#include "fabrication/fabrication.h"
+#include "engine/layouttargets.h"
+#include "packing/packing.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cercles {
+
+// What a search for the most holes gives, with what it is measured against.
+struct SearchedLayout {
+    packing::Plate plate;
+    // From the plate centre outward, and counter-clockwise from the right among holes at the
+    // same distance; numbered from 1 in this order.
+    std::vector<packing::Centre> holes;
+    std::size_t latticeCount = 0;
+    std::optional<std::size_t> concentricCount; // none when that run stopped at an error
+    std::optional<std::size_t> honeycombCount;
+    // The plate was too large for the search, which gave the exact lattice instead.
+    bool latticeOnly = false;
+    double secondsToBest = 0;
+};
+
+// Reads the texts, lays out both arrangements as the search's starts and searches within
+// `limits`. `progress` and `stop` go to the search (packing::findMostHoles). Raises Error on
+// texts that do not read as lengths and on a zero or negative d + e.
+SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLimits& limits,
+                               const std::function<void(const packing::SearchProgress&)>& progress = {},
+                               const std::atomic<bool>* stop = nullptr);
+
+// Said when the plate was too large for the search.
+inline constexpr std::string_view kLatticeOnlyNotice =
+    "Plaque trop grande pour la recherche : le résultat est le meilleur réseau triangulaire";
+
+// "Concentrique 173 · Nid d'abeilles 195 · Réseau 199 · Trouvé 199"; an arrangement that
+// stopped at an error shows "—".
+std::string comparisonLine(const SearchedLayout& layout);
+
+// The coordinate table: a header, then one line per hole: its number, X and Y in units from
+// the plate centre (Y upward, as in the exports), in the tables' fixed-point text.
+void writeCoordinateTable(const SearchedLayout& layout, std::string_view decimalSeparator,
+                          TextTable& table);
+
+// The plate and its holes on the plate canvas, as the arrangements draw them: the plate
+// outline, then every hole's disc in `holeColour` with its cross.
+void drawSearchedLayout(Canvas& canvas, const SearchedLayout& layout, Colour holeColour);
+
+// The layout for the DXF, SVG and CSV exports; like an arrangement's run, not exportable when
+// the plate or hole diameter is zero or less.
+FabricationModel searchedFabrication(const SearchedLayout& layout);
+
+} // namespace cercles

@@ -1,0 +1,323 @@
+#include "clirun.h"
+
+#include "cli/options.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace cercles;
+using cercles::testing::CliResult;
+using cercles::testing::runCli;
+using cercles::testing::splitLines;
+
+namespace {
+
+// A budget counted in evaluations, so that every run gives the same layout.
+const std::vector<std::string> kSearch = {"--forme", "optimise", "--evaluations", "3000",
+                                          "--graine", "7", "--separateur", ","};
+
+std::vector<std::string> searchArguments(std::vector<std::string> more)
+{
+    std::vector<std::string> arguments = kSearch;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+struct Hole {
+    double x, y;
+};
+
+// Checks a layout independently of the tool.
+bool fits(double D, double d, double e, std::vector<Hole> holes)
+{
+    const double limit = (D - d) / 2 + 1e-9;
+    const double pitch = d + e - 1e-9;
+    std::sort(holes.begin(), holes.end(), [](const Hole& a, const Hole& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (std::hypot(holes[i].x, holes[i].y) > limit)
+            return false;
+        for (std::size_t j = i + 1; j < holes.size() && holes[j].x - holes[i].x < pitch; ++j)
+            if (std::hypot(holes[i].x - holes[j].x, holes[i].y - holes[j].y) < pitch)
+                return false;
+    }
+    return true;
+}
+
+TEST(SearchOptions, ParseTheBudget)
+{
+    std::string problem;
+    const auto options = cli::parseOptions(
+        {"--forme", "optimise", "--duree", "0.5", "--graine=42", "--evaluations", "900", "200",
+         "12", "1"},
+        problem);
+    ASSERT_TRUE(options) << problem;
+    EXPECT_TRUE(options->search.enabled);
+    EXPECT_EQ(options->search.seconds, 0.5);
+    EXPECT_EQ(options->search.seed, 42u);
+    EXPECT_EQ(options->search.evaluations, 900u);
+
+    const auto defaults = cli::parseOptions({"--forme", "optimise", "200", "12", "1"}, problem);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->search.seconds, 3);
+    EXPECT_FALSE(defaults->search.evaluations);
+    // The last --forme counts.
+    const auto last =
+        cli::parseOptions({"--forme", "optimise", "--forme", "nid", "200", "12", "1"}, problem);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->search.enabled);
+    EXPECT_EQ(last->arrangement, Arrangement::Honeycomb);
+}
+
+TEST(SearchOptions, RefuseWhatDoesNotFit)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--forme", "optimise", "--duree", "0", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : 0"},
+        {{"--forme", "optimise", "--duree", "-1", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : -1"},
+        {{"--forme", "optimise", "--duree", "2s", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : 2s"},
+        {{"--forme", "optimise", "--duree", "3601", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : 3601"},
+        {{"--forme", "optimise", "--graine", "x", "200", "12", "1"},
+         "nombre entier attendu pour --graine : x"},
+        {{"--forme", "optimise", "--evaluations", "0", "200", "12", "1"},
+         "nombre entier attendu pour --evaluations : 0"},
+        {{"--duree", "2", "200", "12", "1"},
+         "--duree, --graine et --evaluations ne vont qu'avec --forme optimise"},
+        {{"--forme", "optimise", "--anneaux", "a.txt", "200", "12", "1"},
+         "la forme optimise n'a pas de tableau des anneaux (--anneaux)"},
+        {{"--forme", "optimise", "--rapport", "r.pdf", "200", "12", "1"},
+         "la forme optimise n'a pas de rapport (--rapport)"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+    const CliResult r = runCli({"--forme", "optimise", "--duree", "0", "200", "12", "1"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Usage : cercles-cli"), std::string::npos) << r.err;
+}
+
+TEST(SearchCli, PrintsTheCoordinateTableAndTheCountTheSameEachTime)
+{
+    const CliResult first = runCli(searchArguments({"200", "12", "1"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err, ""); // no terminal, no progress line
+    const std::vector<std::string> lines = splitLines(first.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "N        X            Y");
+    const std::size_t count = lines.size() - 3;
+    EXPECT_GE(count, 199u); // never below the lattice's 199
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), std::to_string(count) + " trous");
+
+    const std::regex line(R"((\d+)     (-?\d+),(\d\d)      (-?\d+),(\d\d))");
+    std::vector<Hole> holes;
+    for (std::size_t i = 1; i <= count; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, line)) << lines[i];
+        EXPECT_EQ(m[1], std::to_string(i));
+        holes.push_back({std::stod(m[2].str() + "." + m[3].str()),
+                         std::stod(m[4].str() + "." + m[5].str())});
+    }
+    // Two decimals are not enough to check the layout, but they place every hole on the plate.
+    for (const Hole& hole : holes)
+        EXPECT_LE(std::hypot(hole.x, hole.y), 94.0 + 0.01);
+
+    const CliResult again = runCli(searchArguments({"200", "12", "1"}));
+    EXPECT_EQ(again.out, first.out);
+}
+
+// Standard error on a terminal, standard output to nowhere: what the terminal shows.
+std::string terminalErrors(std::vector<std::string> arguments)
+{
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "(no terminal)";
+    arguments.insert(arguments.begin(), CERCLES_CLI_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    int status = 0;
+    if (spawned == 0)
+        ::waitpid(pid, &status, 0);
+    return shown;
+}
+
+TEST(SearchCli, ShowsItsProgressOnATerminal)
+{
+    const std::string shown = terminalErrors(searchArguments({"200", "12", "1"}));
+    // Redrawn in place, and the line ended once the search is over.
+    EXPECT_EQ(shown.rfind("\rRecherche : ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Recherche : 100 % \u00b7 "), std::string::npos) << shown;
+    // Then what the search is measured against.
+    EXPECT_NE(shown.find("\r\nConcentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 R\u00e9seau 199 "
+                         "\u00b7 Trouv\u00e9 "),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n"); // the terminal's line end
+}
+
+TEST(SearchCli, ReportsErrorsAsTheArrangementsDo)
+{
+    struct Case {
+        std::vector<std::string> lengths;
+        int exitCode;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"2x", "12", "1"}, 1, "", "'2x' n'est pas une valeur en virgule flottante correcte.\n"},
+        {{"200", "12", "1e400"}, 1, "", "Débordement en virgule flottante.\n"},
+        {{"200", "12", "-12"}, 1, "",
+         "Le diamètre des trous plus l'écart doit être strictement positif.\n"},
+        // No hole fits: no error.
+        {{"5", "10", "0"}, 0, "N        X            Y\n\n0 trou\n", ""},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runCli(searchArguments(c.lengths));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.lengths[0];
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(SearchCli, SaysWhenThePlateIsTooLargeForTheSearch)
+{
+    const CliResult r = runCli(searchArguments({"200", "0,3", "1"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "Plaque trop grande pour la recherche : le résultat est le meilleur réseau "
+                     "triangulaire.\n");
+    EXPECT_NE(r.out.find(" trous\n"), std::string::npos);
+}
+
+// The tool's files in a folder of its own.
+class SearchCliFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("cercles-search-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const char* name) const { return (folder / name).string(); }
+    std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
+
+    fs::path folder;
+};
+
+TEST_F(SearchCliFiles, ExportsTheLayoutItPrints)
+{
+    const CliResult table = runCli(searchArguments({"48", "5", "1"}));
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const CliResult files =
+        runCli(searchArguments({"--csv", file("p.csv"), "--dxf", file("p.dxf"), "--svg",
+                                file("p.svg"), "--coordonnees", file("p.txt"), "--image",
+                                file("p.png"), "--trace", file("p.trace"), "48", "5", "1"}));
+    ASSERT_EQ(files.exitCode, 0) << files.err;
+    EXPECT_EQ(files.out, ""); // the files instead of the table
+
+    // The coordinate file is the printed table, as the tables are saved.
+    std::vector<std::string> printed = splitLines(table.out);
+    const std::string countLine = printed.back();
+    printed.resize(printed.size() - 2);
+    EXPECT_EQ(splitLines(read("p.txt"), "\r\n"), printed);
+
+    // The CSV holds the same holes, to ten decimals, and they fit as written.
+    const std::vector<std::string> records = splitLines(read("p.csv"), "\r\n");
+    ASSERT_EQ(records.size(), printed.size());
+    EXPECT_EQ(records[0], "N,Groupe,X (mm),Y (mm),Diam. (mm)");
+    std::vector<Hole> holes;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const std::regex record(R"((\d+),0,(-?\d+\.\d+),(-?\d+\.\d+),5\.0)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(records[i], m, record)) << records[i];
+        EXPECT_EQ(m[1], std::to_string(i));
+        holes.push_back({std::stod(m[2]), std::stod(m[3])});
+    }
+    EXPECT_TRUE(fits(48, 5, 1, holes));
+    EXPECT_GE(holes.size(), 49u); // the lattice on this plate
+    EXPECT_EQ(countLine, std::to_string(holes.size()) + " trous");
+
+    const std::string dxf = read("p.dxf");
+    std::size_t circles = 0;
+    for (std::size_t at = dxf.find("CIRCLE\r\n"); at != std::string::npos;
+         at = dxf.find("CIRCLE\r\n", at + 1))
+        ++circles;
+    EXPECT_EQ(circles, holes.size() + 1); // and the plate
+    EXPECT_NE(read("p.svg").find("width=\"48.0mm\""), std::string::npos);
+
+    // The picture: the plate outline at D pixels from the centre, the first hole's cross.
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    EXPECT_EQ(image.pixel(250 - 48, 250), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+    const int cx = static_cast<int>(std::lround(250 + 2 * holes[0].x));
+    const int cy = static_cast<int>(std::lround(250 - 2 * holes[0].y));
+    EXPECT_EQ(image.pixel(cx - 3, cy), qRgb(0, 0, 0)) << cx << "," << cy;
+
+    // The drawing calls: the plate, then each hole's disc and cross.
+    const std::vector<std::string> trace = splitLines(read("p.trace"));
+    ASSERT_EQ(trace.size(), 3 + 7 * holes.size());
+    EXPECT_EQ(trace[0], "repaint");
+    EXPECT_EQ(trace[1], "brush 00FFFFFF");
+    EXPECT_EQ(trace[2], "ellipse 202 202 298 298");
+    EXPECT_EQ(trace[3], "brush 000000FF");
+}
+
+TEST_F(SearchCliFiles, ExportsNothingAfterAnErrorButThePicture)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--csv", file("p.csv"), "--image", file("p.png"), "200", "abc", "1"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "'abc' n'est pas une valeur en virgule flottante correcte.\n"
+                     "Rien n'est exporté : le dernier calcul s'est arrêté sur l'erreur « 'abc' "
+                     "n'est pas une valeur en virgule flottante correcte ».\n");
+    EXPECT_FALSE(fs::exists(folder / "p.csv"));
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    EXPECT_EQ(image.pixel(50, 250), qRgb(255, 255, 255)); // white: nothing was drawn
+}
+
+} // namespace

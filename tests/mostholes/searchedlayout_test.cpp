@@ -1,0 +1,195 @@
+#include "mostholes/searchedlayout.h"
+
+#include "engine/error.h"
+#include "engine/messages.h"
+#include "fabrication/holecsv.h"
+#include "engine/linestore.h"
+#include "engine/recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace cercles;
+
+namespace {
+
+packing::SearchLimits budget(std::uint64_t evaluations)
+{
+    packing::SearchLimits limits;
+    limits.seconds = 60;
+    limits.evaluations = evaluations;
+    limits.threads = 2;
+    return limits;
+}
+
+std::string errorOf(const SearchTexts& texts)
+{
+    try {
+        searchMostHoles(texts, budget(100));
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+// Written here rather than taken from the library, so that it checks the library. Sorted by
+// X, each hole is compared with those less than a pitch to its right.
+bool fits(const packing::Plate& plate, std::vector<packing::Centre> holes)
+{
+    const double limit = (plate.plateDiameter - plate.holeDiameter) / 2 + 1e-9;
+    const double pitch = plate.holeDiameter + plate.gap - 1e-9;
+    std::sort(holes.begin(), holes.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (std::hypot(holes[i].x, holes[i].y) > limit)
+            return false;
+        for (std::size_t j = i + 1; j < holes.size() && holes[j].x - holes[i].x < pitch; ++j)
+            if (std::hypot(holes[i].x - holes[j].x, holes[i].y - holes[j].y) < pitch)
+                return false;
+    }
+    return true;
+}
+
+TEST(SearchMostHoles, ReadsTheTextsAsTheArrangementsDo)
+{
+    struct Case {
+        SearchTexts texts;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"2x", "12", "1", ","}, "'2x' n'est pas une valeur en virgule flottante correcte"},
+        {{"200", "", "1", ","}, "'' n'est pas une valeur en virgule flottante correcte"},
+        // The separator is the one given, not a point.
+        {{"200", "12.5", "1", ","}, "'12.5' n'est pas une valeur en virgule flottante correcte"},
+        {{"200", "12", "1e400", ","}, "Débordement en virgule flottante"},
+        // D is read first, as the arrangements read it.
+        {{"a", "b", "c", ","}, "'a' n'est pas une valeur en virgule flottante correcte"},
+        // No two holes can be kept apart.
+        {{"100", "10", "-10", ","}, "Le diamètre des trous plus l'écart doit être strictement positif"},
+        {{"100", "0", "0", ","}, "Le diamètre des trous plus l'écart doit être strictement positif"},
+        {{"100", "5", "-6", ","}, "Le diamètre des trous plus l'écart doit être strictement positif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.texts), c.error) << c.texts.outerDiameter << " " << c.texts.holeDiameter;
+}
+
+TEST(SearchMostHoles, StartsFromBothArrangementsAndKeepsAValidLayout)
+{
+    const SearchedLayout layout = searchMostHoles({" 200 ", "12,0", "1", ","}, budget(2000));
+    EXPECT_EQ(layout.plate.plateDiameter, 200);
+    EXPECT_EQ(layout.concentricCount, 173u);
+    EXPECT_EQ(layout.honeycombCount, 195u);
+    EXPECT_GE(layout.latticeCount, 195u);
+    EXPECT_GE(layout.holes.size(), layout.latticeCount);
+    EXPECT_FALSE(layout.latticeOnly);
+    EXPECT_TRUE(fits(layout.plate, layout.holes));
+    // Numbered from the centre outward, counter-clockwise from the right on each circle.
+    const auto distance = [&](std::size_t i) {
+        return std::hypot(layout.holes[i].x, layout.holes[i].y);
+    };
+    const auto angle = [&](std::size_t i) {
+        const double a = std::atan2(layout.holes[i].y, layout.holes[i].x);
+        return a < 0 ? a + 2 * std::numbers::pi : a;
+    };
+    std::size_t sameCircle = 0;
+    for (std::size_t i = 1; i < layout.holes.size(); ++i) {
+        EXPECT_LE(distance(i - 1), distance(i) + 1e-5) << i;
+        if (std::abs(distance(i) - distance(i - 1)) < 1e-6) {
+            ++sameCircle;
+            EXPECT_LT(angle(i - 1), angle(i)) << i;
+        }
+    }
+    EXPECT_GT(sameCircle, 100u);
+}
+
+TEST(SearchMostHoles, EdgesOfThePlate)
+{
+    // No hole fits: no hole, no error.
+    const SearchedLayout none = searchMostHoles({"5", "10", "0", ","}, budget(100));
+    EXPECT_TRUE(none.holes.empty());
+    // (200 + 1) / (0,3 + 1) is beyond what the search takes on: the exact lattice.
+    const SearchedLayout large = searchMostHoles({"200", "0,3", "1", ","}, budget(100));
+    EXPECT_TRUE(large.latticeOnly);
+    EXPECT_GE(large.holes.size(), large.latticeCount);
+    EXPECT_TRUE(fits(large.plate, large.holes));
+}
+
+SearchedLayout handMade()
+{
+    SearchedLayout layout;
+    layout.plate = {200, 12, 1};
+    layout.holes = {{13, 0}, {0, 6.5}, {-0.004, -1234.5}};
+    return layout;
+}
+
+TEST(SearchedLayoutTable, NumberXAndYUpwardInTheTablesText)
+{
+    LineStore table;
+    table.appendLine("left over");
+    writeCoordinateTable(handMade(), ",", table);
+    EXPECT_EQ(table.lines(), (std::vector<std::string>{
+                                 "N        X            Y",
+                                 "1     13,00      0,00",
+                                 "2     0,00      6,50",
+                                 "3     0,00      -1234,50",
+                             }));
+}
+
+TEST(SearchedLayoutDrawing, PlateThenEachDiscWithItsCrossYDownward)
+{
+    RecordingCanvas canvas;
+    SearchedLayout layout = handMade();
+    layout.holes.resize(2);
+    drawSearchedLayout(canvas, layout, rgb(0, 128, 255));
+    const Colour colour = rgb(0, 128, 255);
+    using C = CanvasCall;
+    EXPECT_EQ(canvas.calls, (std::vector<CanvasCall>{
+                                C::repaint(),
+                                C::brush(kWhite), C::ellipse(50, 50, 450, 450),
+                                // (13, 0): 26 pixels right of the centre.
+                                C::brush(colour), C::ellipse(264, 238, 288, 262),
+                                C::brush(kBlack), C::moveTo(271, 250), C::lineTo(281, 250),
+                                C::moveTo(276, 245), C::lineTo(276, 255),
+                                // (0, 6.5): above the centre, where y grows downward.
+                                C::brush(colour), C::ellipse(238, 225, 262, 249),
+                                C::brush(kBlack), C::moveTo(245, 237), C::lineTo(255, 237),
+                                C::moveTo(250, 232), C::lineTo(250, 242),
+                            }));
+}
+
+TEST(SearchedLayoutComparison, CountsOfTheArrangementsTheLatticeAndTheSearch)
+{
+    SearchedLayout layout = handMade();
+    layout.concentricCount = 173;
+    layout.honeycombCount = 195;
+    layout.latticeCount = 199;
+    EXPECT_EQ(comparisonLine(layout),
+              "Concentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 R\u00e9seau 199 \u00b7 Trouv\u00e9 3");
+    layout.concentricCount.reset();
+    EXPECT_EQ(comparisonLine(layout).rfind("Concentrique \u2014 \u00b7 Nid", 0), 0u);
+}
+
+TEST(SearchedFabrication, HolesNumberedInTableOrderInOneGroup)
+{
+    const FabricationModel model = searchedFabrication(handMade());
+    ASSERT_TRUE(model.exportable());
+    EXPECT_EQ(model.plateDiameter, 200);
+    EXPECT_EQ(model.holeDiameter, 12);
+    ASSERT_EQ(model.holes.size(), 3u);
+    EXPECT_EQ(model.holes[1].number, 2);
+    EXPECT_EQ(model.holes[1].y, 6.5);
+    const std::string csv = holeCsvBytes(model, LengthUnit::Millimetre);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2)),
+              "N,Groupe,X (mm),Y (mm),Diam. (mm)\r\n1,0,13.0,0.0,12.0");
+    EXPECT_NE(csv.find("\r\n3,0,-0.004,-1234.5,12.0\r\n"), std::string::npos);
+
+    SearchedLayout points = handMade();
+    points.plate.holeDiameter = 0;
+    EXPECT_EQ(searchedFabrication(points).problem, messages::kNotAPlate);
+}
+
+} // namespace
