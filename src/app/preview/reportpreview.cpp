@@ -8,6 +8,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
 #include <QAction>
@@ -53,11 +54,11 @@ QString messageOf(const std::function<void()>& body)
         body();
         return {};
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Mémoire insuffisante.");
+        return toQString(messages::kOutOfMemory);
     } catch (const std::exception& error) {
         return toQString(withClosingPeriod(error.what()));
     } catch (...) {
-        return QStringLiteral("Erreur inattendue.");
+        return toQString(messages::kUnexpectedError);
     }
 }
 
