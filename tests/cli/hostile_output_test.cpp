@@ -4,6 +4,8 @@
 #include "clirun.h"
 #include "clispawn.h"
 
+#include "support/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,19 +25,10 @@ namespace {
 using namespace cercles::testing;
 namespace fs = std::filesystem;
 
-class HostileOutput : public ::testing::Test {
+class HostileOutput : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-hostile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    HostileOutput() : ScratchFolderTest("cercles-hostile-") {}
 
-    std::string path(const std::string& name) const { return (folder / name).string(); }
     std::string errors() const { return readFile(folder / "stderr.txt"); }
     std::vector<std::string> entries() const
     {
@@ -63,8 +56,6 @@ protected:
         fs::remove(reference);
         return bytes;
     }
-
-    fs::path folder;
 };
 
 // Outputs sharing one stream come one whole after the other, in their fixed order, even

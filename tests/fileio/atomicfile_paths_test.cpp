@@ -4,6 +4,8 @@
 #include "fileio/atomicfile.h"
 #include "fileio/temporarycleanup.h"
 
+#include "support/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -51,27 +53,13 @@ int inChild(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class AtomicFilePaths : public ::testing::Test {
+class AtomicFilePaths : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-atomicpaths-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
+    AtomicFilePaths() : ScratchFolderTest("cercles-atomicpaths-") {}
     std::size_t entries() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
-    fs::path folder;
 };
 
 TEST_F(AtomicFilePaths, LinksAreFollowedAndNeverReplaced)

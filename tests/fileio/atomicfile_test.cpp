@@ -1,6 +1,8 @@
 #include "engine/error.h"
 #include "fileio/atomicfile.h"
 
+#include "support/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,27 +34,13 @@ std::string errorOf(auto&& action)
     return "(no error)";
 }
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-atomicfile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
+    AtomicFileTest() : ScratchFolderTest("cercles-atomicfile-") {}
     std::size_t entries() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
-    fs::path folder;
 };
 
 TEST_F(AtomicFileTest, WritesAndReplaces)
