@@ -1,5 +1,6 @@
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
+#include "engine/discardingcanvas.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "fabrication/fabrication.h"
@@ -15,18 +16,10 @@ namespace {
 
 using namespace cercles;
 
-struct NoCanvas final : Canvas {
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 // The spinners' extremes, 11852 holes on two A4 sheets; and 1 mm holes on a metre, 30 sheets.
 FabricationModel model(Arrangement arrangement, const char* D, const char* d, const char* e)
 {
-    NoCanvas canvas;
+    DiscardingCanvas canvas;
     LineStore rings;
     LineStore coordinates;
     LayoutOutcome outcome;

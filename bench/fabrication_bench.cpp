@@ -1,3 +1,4 @@
+#include "engine/discardingcanvas.h"
 #include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
@@ -20,18 +21,10 @@ namespace {
 
 using namespace cercles;
 
-struct NoCanvas final : Canvas {
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 // The spinners' extremes: 61 rings, 11852 holes.
 FabricationModel largestSpinnerModel()
 {
-    NoCanvas canvas;
+    DiscardingCanvas canvas;
     LineStore rings;
     LineStore coordinates;
     LayoutOutcome outcome;
@@ -60,7 +53,7 @@ void exportBytes(benchmark::State& state)
 const FabricationModel& largeHoneycombModel()
 {
     static const FabricationModel model = [] {
-        NoCanvas canvas;
+        DiscardingCanvas canvas;
         LineStore rings;
         LineStore coordinates;
         LayoutOutcome outcome;
