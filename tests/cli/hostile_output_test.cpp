@@ -1,8 +1,7 @@
 // The command-line tool against destinations a script or a shell can hand it: links to
 // descriptors, appending redirections, full and closed outputs, a kill half-way, another
 // user's file, and option values that must be refused before anything is written.
-#include "clirun.h"
-#include "clispawn.h"
+#include "support/clirunner.h"
 
 #include "support/scratchfolder.h"
 

@@ -1,16 +1,17 @@
 #include "report/reportfile.h"
+#include "support/clirunner.h"
 #include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -21,14 +22,18 @@ class CliReport : public cercles::testing::ScratchFolderTest {
 protected:
     CliReport() : ScratchFolderTest("cercles-cli-report-") {}
 
+    // The tool run on `arguments` split at the blanks (the test's paths hold none), its
+    // standard error kept in "stderr".
     int run(const std::string& arguments, int timeoutSeconds = 0) const
     {
-        const std::string command =
-            (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "") +
-            std::string(CERCLES_CLI) + " " + arguments + " 2>" +
-                                    (folder / "stderr").string() + " >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> words;
+        std::istringstream in(arguments);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        const cercles::testing::CliResult result =
+            cercles::testing::runCli(words, {}, timeoutSeconds);
+        std::ofstream(folder / "stderr", std::ios::binary) << result.err;
+        return result.exitCode;
     }
 
     std::string read(const std::string& name) const
