@@ -1,10 +1,9 @@
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
-#include "engine/discardingcanvas.h"
 #include "engine/layout.h"
-#include "engine/linestore.h"
 #include "fabrication/fabrication.h"
 #include "fabrication/holecsv.h"
+#include "runmodel.h"
 
 #include <QGuiApplication>
 
@@ -19,14 +18,7 @@ using namespace cercles;
 // The spinners' extremes, 11852 holes on two A4 sheets; and 1 mm holes on a metre, 30 sheets.
 FabricationModel model(Arrangement arrangement, const char* D, const char* d, const char* e)
 {
-    DiscardingCanvas canvas;
-    LineStore rings;
-    LineStore coordinates;
-    LayoutOutcome outcome;
-    LayoutInput input{D, d, e, "."};
-    input.collectHoles = true;
-    runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
-    return fabricationModelOf(arrangement, std::move(outcome));
+    return bench::runModel(arrangement, D, d, e, ".");
 }
 
 const FabricationModel& spinnerModel()
