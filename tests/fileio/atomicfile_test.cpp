@@ -1,7 +1,7 @@
 #include "engine/error.h"
 #include "fileio/atomicfile.h"
 
-#include "support/scratchfolder.h"
+#include "filefoldertest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +16,12 @@
 namespace {
 
 using namespace cercles;
+using namespace cercles::testing;
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string errorOf(auto&& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
-class AtomicFileTest : public cercles::testing::ScratchFolderTest {
+class AtomicFileTest : public cercles::testing::FileFolderTest {
 protected:
-    AtomicFileTest() : ScratchFolderTest("cercles-atomicfile-") {}
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
-    }
+    AtomicFileTest() : FileFolderTest("cercles-atomicfile-") {}
 };
 
 TEST_F(AtomicFileTest, WritesAndReplaces)
