@@ -1,9 +1,9 @@
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
 #include "engine/layout.h"
-#include "engine/linestore.h"
 #include "fabrication/fabrication.h"
 #include "fabrication/holecsv.h"
+#include "runmodel.h"
 
 #include <QGuiApplication>
 
@@ -15,25 +15,10 @@ namespace {
 
 using namespace cercles;
 
-struct NoCanvas final : Canvas {
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 // The spinners' extremes, 11852 holes on two A4 sheets; and 1 mm holes on a metre, 30 sheets.
 FabricationModel model(Arrangement arrangement, const char* D, const char* d, const char* e)
 {
-    NoCanvas canvas;
-    LineStore rings;
-    LineStore coordinates;
-    LayoutOutcome outcome;
-    LayoutInput input{D, d, e, "."};
-    input.collectHoles = true;
-    runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
-    return fabricationModelOf(arrangement, std::move(outcome));
+    return bench::runModel(arrangement, D, d, e, ".");
 }
 
 const FabricationModel& spinnerModel()

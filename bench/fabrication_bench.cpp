@@ -1,11 +1,11 @@
 #include "engine/layout.h"
-#include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 #include "fabrication/dxfwriter.h"
 #include "fabrication/fabrication.h"
 #include "fabrication/holecsv.h"
 #include "fabrication/svgwriter.h"
 #include "fileio/atomicfile.h"
+#include "runmodel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,25 +20,10 @@ namespace {
 
 using namespace cercles;
 
-struct NoCanvas final : Canvas {
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 // The spinners' extremes: 61 rings, 11852 holes.
 FabricationModel largestSpinnerModel()
 {
-    NoCanvas canvas;
-    LineStore rings;
-    LineStore coordinates;
-    LayoutOutcome outcome;
-    LayoutInput input{"250", "2", "0", ","};
-    input.collectHoles = true;
-    runLayout(Arrangement::Concentric, input, {canvas, rings, coordinates}, outcome);
-    return fabricationModelOf(Arrangement::Concentric, std::move(outcome));
+    return bench::runModel(Arrangement::Concentric, "250", "2", "0", ",");
 }
 
 template <std::string (*Write)(const FabricationModel&, LengthUnit)>
@@ -59,16 +44,8 @@ void exportBytes(benchmark::State& state)
 // A honeycomb a thousand pitches wide, for the files written to disk.
 const FabricationModel& largeHoneycombModel()
 {
-    static const FabricationModel model = [] {
-        NoCanvas canvas;
-        LineStore rings;
-        LineStore coordinates;
-        LayoutOutcome outcome;
-        LayoutInput input{"1000", "1", "0", ","};
-        input.collectHoles = true;
-        runLayout(Arrangement::Honeycomb, input, {canvas, rings, coordinates}, outcome);
-        return fabricationModelOf(Arrangement::Honeycomb, std::move(outcome));
-    }();
+    static const FabricationModel model =
+        bench::runModel(Arrangement::Honeycomb, "1000", "1", "0", ",");
     return model;
 }
 

@@ -9,6 +9,7 @@
 // CERCLES_PACKING_RECORDS) that column is left out. CERCLES_PACKING_SECONDS changes the
 // budget.
 
+#include "engine/discardingcanvas.h"
 #include "engine/layout.h"
 #include "packing/packing.h"
 
@@ -27,15 +28,6 @@ namespace {
 using namespace cercles;
 using packing::Centre;
 using packing::Plate;
-
-class DiscardingCanvas final : public Canvas {
-public:
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
 
 class DiscardingTable final : public TextTable {
 public:

@@ -10,16 +10,6 @@
 
 namespace cercles::cli {
 
-// A drawing nobody asked for.
-class DiscardedCanvas final : public Canvas {
-public:
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 // The trace file: one line per call, written as the run draws (or held until commit(), see
 // DeferredFile).
 class TraceFileCanvas final : public Canvas {

@@ -4,6 +4,7 @@
 #include "templateplan.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "fileio/atomicfile.h"
 
 #include <QBuffer>
@@ -48,15 +49,15 @@ void paintTemplate(QPagedPaintDevice& device, const TemplatePlan& plan)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        throw Error("Impossible de commencer l'impression du gabarit de perçage");
+        throw Error(std::string(messages::kTemplateCannotStart));
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     for (std::size_t sheet = 0; sheet < plan.sheets.sheetCount(); ++sheet) {
         if (sheet > 0 && !device.newPage())
-            throw Error("Impossible de passer à la feuille suivante du gabarit de perçage");
+            throw Error(std::string(messages::kTemplateCannotTurnSheet));
         paintSheet(painter, plan, sheet, dotsPerMm);
     }
     if (!painter.end())
-        throw Error("Le gabarit de perçage n'a pas pu être terminé");
+        throw Error(std::string(messages::kTemplateNotFinished));
 }
 
 std::string drillingTemplatePdf(const FabricationModel& model, LengthUnit unit, Paper paper,

@@ -1,6 +1,7 @@
 #include "sheetplan.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +85,7 @@ SheetPlan planSheets(double sideMm, Paper paper)
     const SheetPlan landscape = planFor(sideMm, paper, Orientation::Landscape, landscapeCount);
     // A NaN side counts as too large in both.
     if (!(std::min(portraitCount, landscapeCount) <= static_cast<double>(kMaxSheets)))
-        throw Error("Gabarit de perçage impossible : la plaque demanderait plus de " +
-                    std::to_string(kMaxSheets) + " feuilles " +
-                    std::string(paperName(paper)));
+        throw Error(messages::templateTooManySheets(kMaxSheets, paperName(paper)));
     return landscapeCount < portraitCount ? landscape : portrait;
 }
 

@@ -3,6 +3,7 @@
 #include "holemarks.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ TemplatePlan planTemplate(const FabricationModel& model, LengthUnit unit, Paper 
 {
     requireExportable(model);
     if (model.holes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Error("Gabarit de perçage impossible : trop de trous");
+        throw Error(std::string(messages::kTemplateTooManyHoles));
     TemplatePlan plan;
     plan.model = &model;
     plan.mmPerUnit = millimetresPer(unit);

@@ -33,9 +33,9 @@ std::string damagedReport(std::string_view fileName, std::string_view why)
            ") ; il n'a pas été ouvert";
 }
 
-std::string newerReportFormat(std::string_view fileName, long version)
+std::string newerReportFormat(std::string_view fileName, std::string_view version)
 {
-    return "Le rapport " + inQuotes(fileName) + " est au format " + std::to_string(version) +
+    return "Le rapport " + inQuotes(fileName) + " est au format " + std::string(version) +
            ", que cette version de Cercles ne sait pas lire";
 }
 
@@ -54,6 +54,40 @@ std::string unknownReportFormat(std::string_view path, std::string_view savedExt
 {
     return "Format de rapport inconnu pour " + inQuotes(path) +
            " : choisir l'extension .pdf, .txt, .csv, .html ou ." + std::string(savedExtension);
+}
+
+std::string reportLineTooLong(std::size_t maxLineBytes)
+{
+    return "Le rapport contient une ligne de plus de " + std::to_string(maxLineBytes) +
+           " octets ; il n'a pas été enregistré";
+}
+
+std::string reportFileTooBig(std::string_view fileName, std::size_t maxMebibytes)
+{
+    return "Le fichier " + inQuotes(fileName) + " est trop grand pour être un rapport de " +
+           "Cercles (plus de " + std::to_string(maxMebibytes) + " Mio)";
+}
+
+std::string fontNotTrueType(std::string_view missingTable)
+{
+    return "La police du rapport n'est pas une police TrueType : il lui manque la table " +
+           std::string(missingTable);
+}
+
+std::string damagedMissingSection(std::string_view keyword)
+{
+    return "rubrique « " + std::string(keyword) + " » absente";
+}
+
+std::string systemError(int errorNumber)
+{
+    return "Erreur système " + std::to_string(errorNumber);
+}
+
+std::string templateTooManySheets(std::size_t maxSheets, std::string_view paperName)
+{
+    return "Gabarit de perçage impossible : la plaque demanderait plus de " +
+           std::to_string(maxSheets) + " feuilles " + std::string(paperName);
 }
 
 std::string cannotCreateFile(std::string_view absolutePath, std::string_view systemDescription)

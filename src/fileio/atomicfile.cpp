@@ -340,29 +340,29 @@ std::string describeFileError(int errorNumber)
     switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:
-        return "Le chemin d'accès spécifié est introuvable";
+        return std::string(messages::kPathNotFound);
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-        return "Accès refusé";
+        return std::string(messages::kAccessDenied);
     case ENOSPC:
     case EDQUOT:
-        return "Espace insuffisant sur le disque";
+        return std::string(messages::kDiskFull);
     case ENAMETOOLONG:
-        return "Le nom de fichier ou l'extension est trop long";
+        return std::string(messages::kNameTooLong);
     case EMFILE:
     case ENFILE:
-        return "Le système ne peut pas ouvrir le fichier";
+        return std::string(messages::kTooManyOpenFiles);
     case EINVAL:
-        return "La syntaxe du nom de fichier, de répertoire ou de volume est incorrecte";
+        return std::string(messages::kBadNameSyntax);
     case EBADF:
-        return "Descripteur non valide";
+        return std::string(messages::kBadDescriptor);
     case ELOOP:
-        return "Trop de liens symboliques";
+        return std::string(messages::kTooManyLinks);
     default:
-        return "Erreur système " + std::to_string(errorNumber);
+        return messages::systemError(errorNumber);
     }
 }
 

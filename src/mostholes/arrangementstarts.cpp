@@ -1,5 +1,6 @@
 #include "arrangementstarts.h"
 
+#include "engine/discardingcanvas.h"
 #include "engine/layout.h"
 
 #include <exception>
@@ -9,15 +10,6 @@ namespace cercles {
 namespace {
 
 // The runs are wanted for their holes only.
-class NoCanvas final : public Canvas {
-public:
-    void repaint() override {}
-    void setBrushColour(Colour) override {}
-    void ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void moveTo(std::int32_t, std::int32_t) override {}
-    void lineTo(std::int32_t, std::int32_t) override {}
-};
-
 class NoTable final : public TextTable {
 public:
     void clear() override {}
@@ -27,7 +19,7 @@ public:
 std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
                                                     const SearchTexts& texts)
 {
-    NoCanvas canvas;
+    DiscardingCanvas canvas;
     NoTable rings;
     NoTable coordinates;
     LayoutOutcome outcome;

@@ -1,6 +1,7 @@
 #include "regularfile.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "fileio/atomicfile.h"
 
 #include <cerrno>
@@ -13,20 +14,20 @@ namespace cercles::report {
 
 namespace {
 
-[[noreturn]] void cannotOpen(const std::string& path, const std::string& reason)
+[[noreturn]] void cannotOpen(const std::string& path, std::string_view reason)
 {
-    throw Error("Impossible d'ouvrir le fichier \"" + path + "\". " + reason);
+    throw Error(messages::cannotOpenFile(path, reason));
 }
 
-std::string notRegular(mode_t mode)
+std::string_view notRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return "C'est un dossier, pas un fichier";
+        return messages::kIsAFolder;
     if (S_ISFIFO(mode))
-        return "C'est un tube, pas un fichier";
+        return messages::kIsAPipe;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "C'est un périphérique, pas un fichier";
-    return "Ce n'est pas un fichier ordinaire";
+        return messages::kIsADevice;
+    return messages::kNotARegularFile;
 }
 
 } // namespace
@@ -72,7 +73,7 @@ std::size_t RegularFileReader::readInto(std::string& into, std::size_t count)
         }
         if (errno != EINTR) {
             into.resize(before);
-            throw Error("Erreur de lecture du fichier \"" + path_ + "\"");
+            throw Error(messages::cannotReadFile(path_));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "regularfile.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -114,14 +115,9 @@ bool isCanonicalNumber(std::string_view text, bool zeroAllowed)
     return text[0] != '0' || (zeroAllowed && text.size() == 1);
 }
 
-std::string inQuotes(std::string_view fileName)
-{
-    return "\"" + std::string(fileName) + "\"";
-}
-
 [[noreturn]] void notAReport(std::string_view fileName)
 {
-    throw Error("Le fichier " + inQuotes(fileName) + " n'est pas un rapport de Cercles");
+    throw Error(messages::notAReport(fileName));
 }
 
 // Checks the first line of `start` (the file's first bytes) and says whether its lines end
@@ -142,8 +138,7 @@ bool checkFirstLine(std::string_view start, std::string_view fileName)
     if (!isCanonicalNumber(version, false))
         notAReport(fileName);
     if (version != std::to_string(kReportFileVersion))
-        throw Error("Le rapport " + inQuotes(fileName) + " est au format " +
-                    std::string(version) + ", que cette version de Cercles ne sait pas lire");
+        throw Error(messages::newerReportFormat(fileName, version));
     return crlf;
 }
 
@@ -156,8 +151,7 @@ public:
 
     [[noreturn]] void damaged(std::string_view why) const
     {
-        throw Error("Le rapport " + inQuotes(name_) + " est endommagé (" + std::string(why) +
-                    ") ; il n'a pas été ouvert");
+        throw Error(messages::damagedReport(name_, why));
     }
 
     bool atEnd() const { return position_ == bytes_.size(); }
@@ -171,22 +165,23 @@ public:
         const std::size_t room = kMaxReportLineBytes + (crlf_ ? 2 : 1);
         const std::size_t found = bytes_.substr(position_, room).find('\n');
         if (found == std::string_view::npos)
-            damaged(remaining() >= room ? "ligne trop longue" : "fin de fichier inattendue");
+            damaged(remaining() >= room ? messages::kDamagedLineTooLong
+                                        : messages::kDamagedUnexpectedEnd);
         std::string_view text = bytes_.substr(position_, found);
         position_ += found + 1;
         if (crlf_) {
             if (text.empty() || text.back() != '\r')
-                damaged("fins de ligne mêlées");
+                damaged(messages::kDamagedMixedLineEnds);
             text.remove_suffix(1);
         }
         switch (textProblem(text)) {
         case TextProblem::None:
             break;
         case TextProblem::TooLong:
-            damaged("ligne trop longue");
+            damaged(messages::kDamagedLineTooLong);
         case TextProblem::LineBreak:
         case TextProblem::Unreadable:
-            damaged("texte illisible");
+            damaged(messages::kDamagedUnreadableText);
         }
         crc_.add(text);
         crc_.add("\n");
@@ -199,7 +194,7 @@ public:
         const std::string_view text = line();
         if (text.size() <= keyword.size() + 1 || text.substr(0, keyword.size()) != keyword ||
             text[keyword.size()] != ' ')
-            damaged("rubrique « " + std::string(keyword) + " » absente");
+            damaged(messages::damagedMissingSection(keyword));
         const std::string_view digits = text.substr(keyword.size() + 1);
         std::size_t count = 0;
         const auto [end, problem] =
@@ -207,7 +202,7 @@ public:
         // Every line takes at least its LF, which bounds any honest count.
         if (!isCanonicalNumber(digits, true) || problem != std::errc() ||
             end != digits.data() + digits.size() || count > remaining())
-            damaged("nombre de lignes incorrect");
+            damaged(messages::kDamagedLineCount);
         return count;
     }
 
@@ -251,14 +246,11 @@ std::string reportFileBytes(const ReportContent& content)
     case TextProblem::None:
         break;
     case TextProblem::LineBreak:
-        throw Error("Le rapport contient un saut de ligne à l'intérieur d'une ligne ; il n'a "
-                    "pas été enregistré");
+        throw Error(std::string(messages::kLineBreakInReport));
     case TextProblem::Unreadable:
-        throw Error("Le rapport contient un caractère de contrôle ou un texte qui n'est pas de "
-                    "l'UTF-8 ; il n'a pas été enregistré");
+        throw Error(std::string(messages::kControlOrNotUtf8InReport));
     case TextProblem::TooLong:
-        throw Error("Le rapport contient une ligne de plus de " +
-                    std::to_string(kMaxReportLineBytes) + " octets ; il n'a pas été enregistré");
+        throw Error(messages::reportLineTooLong(kMaxReportLineBytes));
     }
 
     std::string out;
@@ -289,7 +281,7 @@ ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
 
     ReportContent content;
     if (reader.counted("etiquettes") != content.labels.size())
-        reader.damaged("nombre d'étiquettes incorrect");
+        reader.damaged(messages::kDamagedLabelCount);
     for (std::string& label : content.labels)
         label = reader.line();
     reader.readLines(reader.counted("anneaux"), content.rings);
@@ -298,10 +290,10 @@ ReportContent parseReportFile(std::string_view bytes, std::string_view fileName)
     const std::string expected = "crc32 " + hex8(reader.checksum());
     const std::string_view last = reader.line();
     if (last != expected)
-        reader.damaged(last.substr(0, 6) == "crc32 " ? "somme de contrôle fausse"
-                                                     : "somme de contrôle absente");
+        reader.damaged(last.substr(0, 6) == "crc32 " ? messages::kDamagedWrongChecksum
+                                                     : messages::kDamagedNoChecksum);
     if (!reader.atEnd())
-        reader.damaged("données après la fin du rapport");
+        reader.damaged(messages::kDamagedTrailingData);
     return content;
 }
 
@@ -309,8 +301,7 @@ ReportContent readReportFile(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
     const auto tooBig = [&name] {
-        return Error("Le fichier " + inQuotes(name) + " est trop grand pour être un rapport de " +
-                     "Cercles (plus de " + std::to_string(kMaxReportFileBytes >> 20) + " Mio)");
+        return Error(messages::reportFileTooBig(name, kMaxReportFileBytes >> 20));
     };
     RegularFileReader file(path);
     if (file.statedSize() > kMaxReportFileBytes)

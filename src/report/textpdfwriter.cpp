@@ -11,6 +11,7 @@
 #include "truetypefont.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -57,7 +58,7 @@ std::string deflated(std::string_view bytes)
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
                   reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
                   Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw Error("Impossible de compresser une page du rapport");
+        throw Error(std::string(messages::kPageNotCompressed));
     out.resize(size);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "truetypefont.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 
 #include <QByteArray>
 #include <QList>
@@ -160,8 +161,7 @@ TrueTypeFont::TrueTypeFont(const QRawFont& font) : font_(font)
     for (const char* tag : kRequiredTables) {
         std::string bytes = tableOf(font, tag);
         if (bytes.empty())
-            throw Error("La police du rapport n'est pas une police TrueType : il lui manque la "
-                        "table " + std::string(tag));
+            throw Error(messages::fontNotTrueType(tag));
         tables.push_back({tag, std::move(bytes)});
     }
     for (const char* tag : kOptionalTables)
@@ -179,7 +179,7 @@ TrueTypeFont::TrueTypeFont(const QRawFont& font) : font_(font)
     const std::string_view os2 = table("OS/2");
     unitsPerEm_ = static_cast<int>(uint16At(head, 18));
     if (unitsPerEm_ <= 0)
-        throw Error("La police du rapport n'a pas de taille de cadratin");
+        throw Error(std::string(messages::kFontHasNoEmSize));
     boundingBox_ = {int16At(head, 36), int16At(head, 38), int16At(head, 40), int16At(head, 42)};
     ascender_ = int16At(hhea, 4);
     descender_ = int16At(hhea, 6);

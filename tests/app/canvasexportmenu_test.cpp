@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 
 #include "engine/linestore.h"
+#include "support/fakedialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,8 @@ using namespace cercles;
 
 namespace {
 
-// Answers the window's dialogs from a script and keeps what was asked.
-class ScriptedDialogs final : public Dialogs {
+// Answers every save dialog with one path (none: cancelled), and keeps what was asked.
+class ScriptedDialogs final : public cercles::testing::WindowDialogs {
 public:
     struct SaveRequest {
         QString proposed;
@@ -39,32 +40,6 @@ public:
         requests.push_back(
             {question.proposed, question.defaultSuffix, question.filter, question.confirmOverwrite});
         return answer;
-    }
-    // The window's tests open none of the preview's dialogs.
-    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    bool askYesNo(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected question";
-        return false;
-    }
-    bool askPrintSettings(QWidget*, QPrinter&, int) override
-    {
-        ADD_FAILURE() << "unexpected print dialog";
-        return false;
-    }
-    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected progress window";
-        return nullptr;
     }
     void showError(QWidget*, const QString&, const QString& message) override
     {

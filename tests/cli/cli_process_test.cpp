@@ -1,4 +1,6 @@
-#include "clirun.h"
+#include "support/clirunner.h"
+
+#include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +14,9 @@ namespace {
 using namespace cercles::testing;
 namespace fs = std::filesystem;
 
-class CliFiles : public ::testing::Test {
+class CliFiles : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-cli-files-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string path(const char* name) const { return (folder / name).string(); }
-    fs::path folder;
+    CliFiles() : ScratchFolderTest("cercles-cli-files-") {}
 };
 
 TEST(Cli, DefaultConcentricRunOnStandardOutput)

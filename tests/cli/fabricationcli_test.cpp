@@ -1,6 +1,8 @@
-#include "clirun.h"
+#include "support/clirunner.h"
 
 #include "cli/options.h"
+
+#include "support/scratchfolder.h"
 
 #include <QImage>
 
@@ -58,17 +60,9 @@ TEST(FabricationOptions, RefuseWhatDoesNotFit)
 }
 
 // The tool run as a process, its files in a folder of its own.
-class CliRun : public ::testing::Test {
+class CliRun : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-fabrication-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    CliRun() : ScratchFolderTest("cercles-fabrication-") {}
 
     // The exit status; standard error in `errors`.
     int run(const std::vector<std::string>& arguments)
@@ -81,7 +75,6 @@ protected:
     std::string file(const char* name) const { return (folder / name).string(); }
     std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
 
-    fs::path folder;
     std::string errors;
 };
 

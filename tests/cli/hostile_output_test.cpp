@@ -1,8 +1,9 @@
 // The command-line tool against destinations a script or a shell can hand it: links to
 // descriptors, appending redirections, full and closed outputs, a kill half-way, another
 // user's file, and option values that must be refused before anything is written.
-#include "clirun.h"
-#include "clispawn.h"
+#include "support/clirunner.h"
+
+#include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,10 @@ namespace {
 using namespace cercles::testing;
 namespace fs = std::filesystem;
 
-class HostileOutput : public ::testing::Test {
+class HostileOutput : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-hostile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    HostileOutput() : ScratchFolderTest("cercles-hostile-") {}
 
-    std::string path(const std::string& name) const { return (folder / name).string(); }
     std::string errors() const { return readFile(folder / "stderr.txt"); }
     std::vector<std::string> entries() const
     {
@@ -63,8 +55,6 @@ protected:
         fs::remove(reference);
         return bytes;
     }
-
-    fs::path folder;
 };
 
 // Outputs sharing one stream come one whole after the other, in their fixed order, even

@@ -1,4 +1,4 @@
-#include "clirun.h"
+#include "support/clirunner.h"
 
 #include "cli/options.h"
 

@@ -1,6 +1,8 @@
-#include "clirun.h"
+#include "support/clirunner.h"
 
 #include "cli/options.h"
+
+#include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,17 +65,9 @@ TEST(TemplateOptions, RefuseWhatDoesNotFit)
     EXPECT_NE(problem.find("--gabarit"), std::string::npos) << problem;
 }
 
-class TemplateCli : public ::testing::Test {
+class TemplateCli : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-gabarit-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    TemplateCli() : ScratchFolderTest("cercles-gabarit-") {}
 
     cercles::testing::CliResult run(const std::vector<std::string>& arguments)
     {
@@ -81,8 +75,6 @@ protected:
     }
     std::string file(const char* name) const { return (folder / name).string(); }
     std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
-
-    fs::path folder;
 };
 
 TEST_F(TemplateCli, WritesTheTemplateInsteadOfPrintingTheTables)

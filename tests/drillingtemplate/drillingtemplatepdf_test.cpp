@@ -4,7 +4,6 @@
 #include "fabrication/fabricationrun.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -109,15 +108,6 @@ bool hasNear(const std::vector<double>& values, double wanted)
 
 class TemplatePdf : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "drillingtemplate_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
-
     FabricationRun run;
 };
 

@@ -3,7 +3,6 @@
 
 #include "fabrication/fabricationrun.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -22,15 +21,6 @@ constexpr double kDotsPerMm = 10;
 // Pages drawn by the same function as the PDF, at 10 dots to the millimetre.
 class SheetImages : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "drillingtemplate_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
-
     static QImage render(const TemplatePlan& plan, std::size_t sheet)
     {
         QImage image(static_cast<int>(std::ceil(plan.sheets.paperWidthMm * kDotsPerMm)),

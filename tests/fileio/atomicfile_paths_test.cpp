@@ -4,6 +4,8 @@
 #include "fileio/atomicfile.h"
 #include "fileio/temporarycleanup.h"
 
+#include "filefoldertest.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,23 +23,8 @@
 namespace {
 
 using namespace cercles;
+using namespace cercles::testing;
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 // Runs `body` in a child process and returns how it ended: its exit code, or 128 + the
 // signal that ended it.
@@ -51,27 +38,9 @@ int inChild(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class AtomicFilePaths : public ::testing::Test {
+class AtomicFilePaths : public cercles::testing::FileFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-atomicpaths-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
-    }
-    fs::path folder;
+    AtomicFilePaths() : FileFolderTest("cercles-atomicpaths-") {}
 };
 
 TEST_F(AtomicFilePaths, LinksAreFollowedAndNeverReplaced)

@@ -1,6 +1,8 @@
 #include "engine/error.h"
 #include "fileio/atomicfile.h"
 
+#include "filefoldertest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,45 +16,12 @@
 namespace {
 
 using namespace cercles;
+using namespace cercles::testing;
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string errorOf(auto&& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public cercles::testing::FileFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-atomicfile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
-    }
-    fs::path folder;
+    AtomicFileTest() : FileFolderTest("cercles-atomicfile-") {}
 };
 
 TEST_F(AtomicFileTest, WritesAndReplaces)

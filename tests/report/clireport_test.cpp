@@ -1,49 +1,46 @@
 #include "report/reportfile.h"
+#include "support/clirunner.h"
+#include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CliReport : public ::testing::Test {
+class CliReport : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("cercles-cli-report-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    CliReport() : ScratchFolderTest("cercles-cli-report-") {}
 
+    // The tool run on `arguments` split at the blanks (the test's paths hold none), its
+    // standard error kept in "stderr".
     int run(const std::string& arguments, int timeoutSeconds = 0) const
     {
-        const std::string command =
-            (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "") +
-            std::string(CERCLES_CLI) + " " + arguments + " 2>" +
-                                    (dir_ / "stderr").string() + " >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> words;
+        std::istringstream in(arguments);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        const cercles::testing::CliResult result =
+            cercles::testing::runCli(words, {}, timeoutSeconds);
+        std::ofstream(folder / "stderr", std::ios::binary) << result.err;
+        return result.exitCode;
     }
 
     std::string read(const std::string& name) const
     {
-        std::ifstream in(dir_ / name, std::ios::binary);
+        std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
 };
 
 TEST_F(CliReport, WritesTheRunsLengthsAndTablesInTheFormatOfTheExtension)
@@ -77,7 +74,7 @@ TEST_F(CliReport, RunStoppedAtAnInputStillWritesWhatItHadWithZeroLengths)
 TEST_F(CliReport, UnknownExtensionIsBadUsageAndWritesNothing)
 {
     EXPECT_EQ(run("--rapport " + path("r.doc") + " 200 12 1"), 2);
-    EXPECT_FALSE(fs::exists(dir_ / "r.doc"));
+    EXPECT_FALSE(fs::exists(folder / "r.doc"));
     EXPECT_NE(read("stderr").find("l'option --rapport attend un fichier .pdf, .txt, .csv, "
                                   ".html ou .rapport : " +
                                   path("r.doc")),
@@ -101,7 +98,7 @@ TEST_F(CliReport, RefusedSavedReportsEndWithAMessageAndWriteNothing)
     ASSERT_EQ(run("--separateur , --rapport " + path("r.rapport") + " 200 12 1"), 0);
     const std::string good = read("r.rapport");
     const auto write = [&](const char* name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        std::ofstream(folder / name, std::ios::binary) << bytes;
     };
     std::string changed = good;
     changed[changed.find("Total= ") + 7] ^= 1;
@@ -117,8 +114,8 @@ TEST_F(CliReport, RefusedSavedReportsEndWithAMessageAndWriteNothing)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     write("crlf.rapport", crlf);
     ASSERT_EQ(::mkfifo(path("tube.rapport").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir_ / "zero.rapport");
-    fs::create_directory(dir_ / "dossier.rapport");
+    fs::create_symlink("/dev/zero", folder / "zero.rapport");
+    fs::create_directory(folder / "dossier.rapport");
 
     const struct {
         const char* input;
@@ -138,7 +135,7 @@ TEST_F(CliReport, RefusedSavedReportsEndWithAMessageAndWriteNothing)
         {"crlf.rapport", 0, ""},
     };
     for (const auto& c : cases) {
-        fs::remove(dir_ / "sortie.txt");
+        fs::remove(folder / "sortie.txt");
         // `timeout` turns a hang into a failure instead of a test that never ends.
         EXPECT_EQ(run("--ouvrir " + path(c.input) + " --rapport " + path("sortie.txt"), 20),
                   c.exitCode)
@@ -146,10 +143,10 @@ TEST_F(CliReport, RefusedSavedReportsEndWithAMessageAndWriteNothing)
         const std::string err = read("stderr");
         if (c.exitCode == 0) {
             EXPECT_EQ(err.find("rapport"), std::string::npos) << c.input << ": " << err;
-            EXPECT_TRUE(fs::exists(dir_ / "sortie.txt")) << c.input;
+            EXPECT_TRUE(fs::exists(folder / "sortie.txt")) << c.input;
         } else {
             EXPECT_NE(err.find(c.message), std::string::npos) << c.input << ": " << err;
-            EXPECT_FALSE(fs::exists(dir_ / "sortie.txt")) << c.input;
+            EXPECT_FALSE(fs::exists(folder / "sortie.txt")) << c.input;
         }
     }
 }
@@ -168,8 +165,8 @@ TEST_F(CliReport, OpeningTakesOnlyTheOutputReport)
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(read("stderr").find("--ouvrir"), std::string::npos) << arguments;
     }
-    EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
-    EXPECT_FALSE(fs::exists(dir_ / "a.txt"));
+    EXPECT_FALSE(fs::exists(folder / "r.txt"));
+    EXPECT_FALSE(fs::exists(folder / "a.txt"));
 }
 
 } // namespace

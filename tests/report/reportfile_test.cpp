@@ -1,6 +1,7 @@
 #include "report/reportfile.h"
 
 #include "engine/error.h"
+#include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -269,19 +270,9 @@ TEST(ReportFile, MissingFileGivesAFrenchErrorWithItsPath)
 }
 
 // Files in a scratch folder of the test's own.
-class ReportFileOnDisk : public ::testing::Test {
+class ReportFileOnDisk : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cercles-reportfile-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    ReportFileOnDisk() : ScratchFolderTest("cercles-reportfile-") {}
 
     std::string messageReading(const std::string& file) const
     {
@@ -292,8 +283,6 @@ protected:
         }
         return "(accepted)";
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(ReportFileOnDisk, OnlyRegularFilesAreReadAndNothingHangs)

@@ -4,6 +4,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "support/scratchfolder.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -102,10 +103,14 @@ TEST(PaintReport, PrintsTheChosenPagesTheChosenNumberOfTimes)
     }
 }
 
-TEST(WriteReport, WritesEachFormatByItsExtension)
+class WriteReport : public cercles::testing::ScratchFolderTest {
+protected:
+    WriteReport() : ScratchFolderTest("cercles-writereport-") {}
+};
+
+TEST_F(WriteReport, WritesEachFormatByItsExtension)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "cercles-writereport-test";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = folder;
     const ReportContent content = longContent(3);
 
     writeReport((dir / "r.txt").string(), content);
@@ -118,14 +123,11 @@ TEST(WriteReport, WritesEachFormatByItsExtension)
     EXPECT_EQ(fileBytes(dir / "r.pdf").rfind("%PDF-", 0), 0u);
     writeReport((dir / "r.rapport").string(), content);
     EXPECT_EQ(readReportFile((dir / "r.rapport").string()).coordinates.size(), 3u);
-
-    std::filesystem::remove_all(dir);
 }
 
-TEST(WriteReport, UnknownExtensionWritesNothing)
+TEST_F(WriteReport, UnknownExtensionWritesNothing)
 {
-    const auto path = std::filesystem::temp_directory_path() / "cercles-writereport.doc";
-    std::filesystem::remove(path);
+    const std::filesystem::path path = folder / "cercles-writereport.doc";
     EXPECT_THROW(writeReport(path.string(), longContent(1)), Error);
     EXPECT_FALSE(std::filesystem::exists(path));
 }

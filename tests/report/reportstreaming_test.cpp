@@ -7,6 +7,8 @@
 
 #include "engine/error.h"
 
+#include "support/scratchfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,17 +66,9 @@ const struct FormatCase {
                 {"r.pdf", ReportFormat::Pdf},
                 {"r.rapport", ReportFormat::Saved}};
 
-class ReportStreaming : public ::testing::Test {
+class ReportStreaming : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-report-streaming-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    ReportStreaming() : ScratchFolderTest("cercles-report-streaming-") {}
 
     std::vector<std::string> entries() const
     {
@@ -83,8 +77,6 @@ protected:
             names.push_back(entry.path().filename().string());
         return names;
     }
-
-    fs::path folder;
 };
 
 // Enough lines for several pages, and for more than one megabyte in the saved format.

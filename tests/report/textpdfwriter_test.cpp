@@ -5,6 +5,8 @@
 #include "report/reportrenderer.h"
 #include "report/textpdfwriter.h"
 
+#include "support/scratchfolder.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -218,17 +220,9 @@ std::vector<FontRow> fontsOf(const std::string& listing)
     return fonts;
 }
 
-class TextPdf : public ::testing::Test {
+class TextPdf : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-textpdf-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    TextPdf() : ScratchFolderTest("cercles-textpdf-") {}
 
     // Runs a command in the folder, standard output into a file, and returns that output;
     // the exit status goes to `status`.
@@ -248,8 +242,6 @@ protected:
     {
         return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0;
     }
-
-    fs::path folder;
 };
 
 TEST_F(TextPdf, IsAValidA4DocumentWithThePagesOfTheLayoutAndItsFontEmbedded)

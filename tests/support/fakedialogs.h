@@ -14,8 +14,39 @@
 
 namespace cercles::testing {
 
+// The window's dialogs only: the window's tests open none of the preview's, each of which is a
+// failure.
+class WindowDialogs : public Dialogs {
+public:
+    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    bool askYesNo(QWidget*, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected question";
+        return false;
+    }
+    bool askPrintSettings(QWidget*, QPrinter&, int) override
+    {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected progress window";
+        return nullptr;
+    }
+};
+
 // Answers the window's modal dialogs from queues, and keeps what it was asked.
-class FakeDialogs final : public Dialogs {
+class FakeDialogs final : public WindowDialogs {
 public:
     std::optional<QColor> askColour(QWidget*, const QColor& initial) override
     {
@@ -42,33 +73,6 @@ public:
         const std::optional<QString> answer = pathAnswers.front();
         pathAnswers.pop_front();
         return answer;
-    }
-
-    // The window's tests open none of the preview's dialogs.
-    std::optional<FileChoice> askSaveFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    std::optional<FileChoice> askOpenFile(QWidget*, const FileQuestion&) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    bool askYesNo(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected question";
-        return false;
-    }
-    bool askPrintSettings(QWidget*, QPrinter&, int) override
-    {
-        ADD_FAILURE() << "unexpected print dialog";
-        return false;
-    }
-    std::unique_ptr<JobProgress> showProgress(QWidget*, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected progress window";
-        return nullptr;
     }
 
     void showError(QWidget*, const QString& title, const QString& message) override

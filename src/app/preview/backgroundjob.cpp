@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
+#include "qtsupport/qtext.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,7 +26,7 @@ BackgroundJob::~BackgroundJob()
 void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
 {
     if (running_)
-        throw Error("Un enregistrement ou une impression est déjà en cours");
+        throw Error(std::string(messages::kJobAlreadyRunning));
     running_ = true;
     stop_ = false;
     progress_ = std::move(progress);
@@ -39,11 +41,11 @@ void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
         try {
             return {work(told) ? Outcome::Completed : Outcome::Cancelled, {}};
         } catch (const std::bad_alloc&) {
-            return {Outcome::Failed, QStringLiteral("Mémoire insuffisante.")};
+            return {Outcome::Failed, toQString(messages::kOutOfMemory)};
         } catch (const std::exception& error) {
             return {Outcome::Failed, QString::fromStdString(withClosingPeriod(error.what()))};
         } catch (...) {
-            return {Outcome::Failed, QStringLiteral("Erreur inattendue.")};
+            return {Outcome::Failed, toQString(messages::kUnexpectedError)};
         }
     }));
 }

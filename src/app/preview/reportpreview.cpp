@@ -8,6 +8,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
 #include <QAction>
@@ -53,12 +54,18 @@ QString messageOf(const std::function<void()>& body)
         body();
         return {};
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Mémoire insuffisante.");
+        return toQString(messages::kOutOfMemory);
     } catch (const std::exception& error) {
         return toQString(withClosingPeriod(error.what()));
     } catch (...) {
-        return QStringLiteral("Erreur inattendue.");
+        return toQString(messages::kUnexpectedError);
     }
+}
+
+// The status bar's word once a report is saved.
+QString savedIn(const QString& path)
+{
+    return QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path));
 }
 
 // The label as wide as it is with its widest text, so that what follows it on the bar stays in
@@ -456,7 +463,7 @@ bool ReportPreview::saveTo(const QString& path, report::ReportFormat format, QSt
     const QString failure = messageOf([&] {
         report::writeReport(path.toStdString(), content_, format);
         statusBar()->showMessage(
-            QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path)),
+            savedIn(path),
             5000);
     });
     if (error)
@@ -553,7 +560,7 @@ bool ReportPreview::startSave(const QString& path, report::ReportFormat format)
     const auto copy = std::make_shared<const report::ReportContent>(copyOf(content_));
     const std::string target = path.toStdString();
     jobDoneMessage_ =
-        QStringLiteral("Rapport enregistré dans %1").arg(QDir::toNativeSeparators(path));
+        savedIn(path);
     jobCancelledMessage_ = QStringLiteral("Enregistrement annulé : « %1 » n'a pas été modifié")
                                .arg(QFileInfo(path).fileName());
     startJob(
