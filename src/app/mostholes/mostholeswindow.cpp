@@ -138,15 +138,16 @@ void MostHolesWindow::createControls()
     unit_->setObjectName(QStringLiteral("unit"));
     unit_->addItem(QStringLiteral("Millimètres (mm)"));
     unit_->addItem(QStringLiteral("Pouces (in)"));
-    exportLayout->addWidget(unit_);
     paper_ = new QComboBox(exports_);
     paper_->setObjectName(QStringLiteral("paper"));
-    paper_->setToolTip(QStringLiteral("Papier du gabarit"));
     for (const drilling::Paper paper :
          {drilling::Paper::A4, drilling::Paper::A3, drilling::Paper::Letter})
         paper_->addItem(QString::fromUtf8(drilling::paperName(paper).data()),
                         static_cast<int>(paper));
-    exportLayout->addWidget(paper_);
+    auto* choices = new QFormLayout;
+    choices->addRow(QStringLiteral("Unité des exports"), unit_);
+    choices->addRow(QStringLiteral("Papier du gabarit"), paper_);
+    exportLayout->addLayout(choices);
     const Export exportList[] = {
         {QStringLiteral("Exporter en DXF\u2026"), &MostHolesWindow::exportDxf},
         {QStringLiteral("Exporter en SVG\u2026"), &MostHolesWindow::exportSvg},
