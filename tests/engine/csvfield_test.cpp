@@ -22,6 +22,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt)
         {"two\nlines", "\"two\nlines\""},
         {"ligne\r\nsuivante", "\"ligne\r\nsuivante\""},
         {"cr\r", "\"cr\r\""},
+        {"seul\n", "\"seul\n\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(csvField(c.field), c.written) << c.field;
