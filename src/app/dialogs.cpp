@@ -29,8 +29,14 @@ void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()
         message = toQString(messages::kOutOfMemory);
     } catch (const std::exception& error) {
         message = QString::fromStdString(withClosingPeriod(error.what()));
+    } catch (...) {
+        message = toQString(messages::kUnexpectedError);
     }
-    dialogs.showError(parent, QString::fromUtf8(kApplicationTitle), message);
+    try {
+        dialogs.showError(parent, QString::fromUtf8(kApplicationTitle), message);
+    } catch (...) {
+        // Nothing is left to tell it with; the handler ends here all the same.
+    }
 }
 
 std::optional<QColor> QtDialogs::askColour(QWidget* parent, const QColor& initial)

@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "engine/linestore.h"
+#include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "fabrication/fabrication.h"
 #include "fileio/atomicfile.h"
@@ -64,7 +65,7 @@ int convert(const cli::Options& options)
     try {
         cli::convertSavedReport(options.openedReport, options.reportFile);
     } catch (const std::bad_alloc&) {
-        std::cerr << "Mémoire insuffisante.\n";
+        std::cerr << messages::kOutOfMemory << '\n';
         return 1;
     } catch (const std::exception& error) {
         std::cerr << withClosingPeriod(error.what()) << '\n';

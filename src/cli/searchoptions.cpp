@@ -10,6 +10,9 @@ namespace {
 // An hour is far beyond what a search gains anything from; a mistyped budget should not
 // keep a script waiting for days.
 constexpr double kMaxSeconds = 3600;
+// Likewise for a budget of evaluations, which no clock bounds: about a quarter of an hour of
+// one core's work at the most.
+constexpr std::uint64_t kMaxEvaluations = 1'000'000'000;
 
 std::optional<std::uint64_t> wholeNumber(const std::string& text)
 {
@@ -47,8 +50,12 @@ bool setSearchOption(SearchOptions& search, std::string_view name, const std::st
         return true;
     }
     const std::optional<std::uint64_t> v = wholeNumber(value);
-    if (!v || (name == "--evaluations" && *v == 0)) {
+    if (!v) {
         problem = "nombre entier attendu pour " + std::string(name) + " : " + value;
+        return false;
+    }
+    if (name == "--evaluations" && (*v == 0 || *v > kMaxEvaluations)) {
+        problem = "nombre d'évaluations attendu, de 1 à 1 000 000 000 : " + value;
         return false;
     }
     if (name == "--graine")

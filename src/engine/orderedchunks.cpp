@@ -20,6 +20,7 @@ struct Slot {
 
     std::atomic<std::uint64_t> ticket{0};
     std::unique_ptr<RunRecord> record;
+    std::exception_ptr unrecorded;
 
     static std::uint64_t of(std::size_t part, State state) { return 4 * part + state; }
 
@@ -30,11 +31,18 @@ struct Slot {
         std::uint64_t expected = of(part, Waiting);
         if (!ticket.compare_exchange_strong(expected, of(part, Making)))
             return false;
-        record = std::make_unique<RunRecord>(wantsHoles);
         try {
-            makePart(part, *record);
+            record = std::make_unique<RunRecord>(wantsHoles);
         } catch (...) {
-            record->fail(std::current_exception());
+            // Without a record the part cannot even say it failed: its slot does.
+            unrecorded = std::current_exception();
+        }
+        if (record) {
+            try {
+                makePart(part, *record);
+            } catch (...) {
+                record->fail(std::current_exception());
+            }
         }
         ticket.store(of(part, Made));
         ticket.notify_all();
@@ -82,6 +90,8 @@ void runChunksInOrder(std::size_t count, bool parallel, RunOutput& out,
                      seen = slot.ticket.load())
                     slot.ticket.wait(seen);
             }
+            if (!slot.record)
+                std::rethrow_exception(slot.unrecorded);
             const std::unique_ptr<RunRecord> record = std::move(slot.record);
             record->replay(out);
             if (part + window < count)

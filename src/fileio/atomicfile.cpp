@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -31,8 +33,18 @@ std::string absolutePath(const std::string& path)
     return ec ? path : absolute.string();
 }
 
+// The process's umask, read where the kernel shows it: setting it to read it back would
+// leave it at 0 for a moment, while other threads (a save of the preview's, say) may create
+// files.
 mode_t newFileMode()
 {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            const mode_t mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            return 0666 & ~mask;
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;

@@ -16,7 +16,8 @@ class TemporaryCleanup;
 // owner and group. A name standing for an open descriptor (/dev/stdout, /proc/self/fd/N...)
 // is written through that descriptor at its current position, and devices and pipes are
 // written as they are. A file that may be written in a folder that may not is rewritten in
-// place on commit(). Errors are raised as Error: "Impossible de créer le fichier ..." when
+// place on commit(): the one case that is not whole-or-nothing, since a failure during that
+// last write (a full disk) leaves it incomplete; until commit() it is untouched. Errors are raised as Error: "Impossible de créer le fichier ..." when
 // the file cannot be created, "Erreur d'écriture dans le flux" when writing fails.
 class AtomicFile {
 public:

@@ -252,9 +252,11 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         }
         const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound);
         std::uint64_t budget = taskBudget;
-        if (limits.evaluations)
-            budget = std::min(budget, (*limits.evaluations - spent + kTasksPerRound - 1) /
-                                          kTasksPerRound);
+        if (limits.evaluations) {
+            // What is left, shared out and rounded up, without wrapping near the type's end.
+            const std::uint64_t left = *limits.evaluations > spent ? *limits.evaluations - spent : 0;
+            budget = std::min(budget, left / kTasksPerRound + (left % kTasksPerRound != 0));
+        }
 
         std::vector<AttemptPlan> plans(kTasksPerRound);
         for (std::size_t k = 0; k < plans.size(); ++k) {

@@ -12,7 +12,7 @@ namespace cercles::report {
 namespace {
 
 // The Latin-1 code of the UTF-8 character at `at`, which it steps past; nothing for anything
-// beyond U+00FF or for bytes that are not UTF-8.
+// beyond U+00FF or for bytes that are not UTF-8, of which it steps past one byte.
 std::optional<unsigned char> nextLatin1(std::string_view utf8, std::size_t& at)
 {
     const auto lead = static_cast<unsigned char>(utf8[at]);
@@ -27,6 +27,7 @@ std::optional<unsigned char> nextLatin1(std::string_view utf8, std::size_t& at)
             return static_cast<unsigned char>((lead & 0x1F) << 6 | (next & 0x3F));
         }
     }
+    ++at;
     return std::nullopt;
 }
 

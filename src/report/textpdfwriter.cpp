@@ -219,7 +219,15 @@ std::optional<bool> writeTextPdf(const PdfSink& write, const ReportContent& cont
     LineShaper shaper(font, &device);
     if (!shaper.drawsAsGlyph(u'0'))
         return std::nullopt;
-    const TrueTypeFont trueType(shaper.rawFont());
+    // A font without TrueType outlines (a CFF font chosen by fontconfig, say) is left to Qt's
+    // engine, which embeds any font.
+    std::optional<TrueTypeFont> outlines;
+    try {
+        outlines.emplace(shaper.rawFont());
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    const TrueTypeFont& trueType = *outlines;
     // Qt draws the font at a whole number of device pixels (167 for 10 pt at 1200 dpi), and
     // so does the PDF, to put the same glyphs at the same places.
     const double emPixels = shaper.rawFont().pixelSize();

@@ -36,6 +36,15 @@ TEST_F(AtomicFileTest, WritesAndReplaces)
     EXPECT_EQ(entries(), 1u); // no temporary file left beside it
 }
 
+TEST_F(AtomicFileTest, ANewFileTakesTheProcessUmask)
+{
+    const mode_t previous = ::umask(027);
+    writeFileReplacing((folder / "new.txt").string(), "x");
+    ::umask(previous);
+    EXPECT_EQ(fs::status(folder / "new.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(AtomicFileTest, KeepsThePermissionsOfTheFileItReplaces)
 {
     const fs::path file = folder / "coord.txt";

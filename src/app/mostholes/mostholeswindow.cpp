@@ -236,11 +236,11 @@ void MostHolesWindow::startSearch()
         try {
             outcome.layout = search(texts, limits, progress, stop);
         } catch (const std::bad_alloc&) {
-            outcome.error = "Mémoire insuffisante.";
+            outcome.error = std::string(messages::kOutOfMemory);
         } catch (const std::exception& error) {
             outcome.error = error.what();
         } catch (...) {
-            outcome.error = "Erreur inconnue";
+            outcome.error = std::string(messages::kUnexpectedError);
         }
         return outcome;
     });
