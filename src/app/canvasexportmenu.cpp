@@ -135,7 +135,8 @@ void CanvasExportMenu::saveImage()
 
 void CanvasExportMenu::copyImage()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
 }
 
 void CanvasExportMenu::about()

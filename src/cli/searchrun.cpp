@@ -148,7 +148,8 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     std::optional<std::string> exportProblem =
         writeFabricationFiles(options.fabrication, model, image ? &*image : nullptr);
     if (!exportProblem)
-        exportProblem = writeTemplateFile(options.drillingTemplate, model, options.fabrication.unit);
+        exportProblem =
+            writeTemplateFile(options.drillingTemplate, model, options.fabrication.unit);
 
     std::optional<std::string> outputProblem;
     if (options.outputFiles().empty() && layout) {

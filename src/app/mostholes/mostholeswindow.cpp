@@ -152,7 +152,8 @@ void MostHolesWindow::createControls()
         {QStringLiteral("Exporter en DXF\u2026"), &MostHolesWindow::exportDxf},
         {QStringLiteral("Exporter en SVG\u2026"), &MostHolesWindow::exportSvg},
         {QStringLiteral("Exporter en CSV\u2026"), &MostHolesWindow::exportCsv},
-        {QStringLiteral("Gabarit de perçage (PDF)\u2026"), &MostHolesWindow::exportDrillingTemplate},
+        {QStringLiteral("Gabarit de perçage (PDF)\u2026"),
+         &MostHolesWindow::exportDrillingTemplate},
         {QStringLiteral("Enregistrer l'image\u2026"), &MostHolesWindow::savePicture},
         {QStringLiteral("Enregistrer le tableau\u2026"), &MostHolesWindow::saveTable},
     };
