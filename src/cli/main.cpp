@@ -3,6 +3,7 @@
 #include "runreport.h"
 #include "runsinks.h"
 #include "searchrun.h"
+#include "standardoutput.h"
 #include "templateoutput.h"
 
 #include "engine/error.h"
@@ -10,13 +11,11 @@
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "fabrication/fabrication.h"
-#include "fileio/atomicfile.h"
 #include "qtsupport/decimalseparator.h"
 #include "report/reportoutput.h"
 #include "version.h"
 
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -35,28 +34,21 @@ std::optional<std::string> writeStandardOutput(const LineStore& rings,
                                                const LineStore& coordinates,
                                                const std::optional<std::string>& count)
 {
-    errno = 0;
-    const auto put = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
+    cli::StandardOutput out;
     for (const LineStore* table : {&rings, &coordinates}) {
         if (table == &coordinates)
-            put("\n");
+            out.put("\n");
         for (std::size_t i = 0; i < table->size(); ++i) {
-            put(table->line(i));
-            put("\n");
+            out.put(table->line(i));
+            out.put("\n");
         }
     }
     if (count) {
-        put("\n");
-        put(*count);
-        put("\n");
+        out.put("\n");
+        out.put(*count);
+        out.put("\n");
     }
-    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int flushError = errno;
-    const bool closed = std::fclose(stdout) == 0;
-    if (flushed && closed)
-        return std::nullopt;
-    return "Erreur d'écriture sur la sortie standard : " +
-           describeFileError(flushed ? errno : flushError);
+    return out.close();
 }
 
 // --ouvrir: a saved report converted without a window, with the preview's messages.

@@ -1,6 +1,8 @@
 #include "searchrun.h"
 
+#include "canvassinks.h"
 #include "fabricationoutput.h"
+#include "standardoutput.h"
 #include "templateoutput.h"
 
 #include "drawing/imagecanvas.h"
@@ -16,7 +18,6 @@
 
 #include <QImage>
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -35,42 +36,6 @@ std::string traceText(const RecordingCanvas& canvas)
         text += '\n';
     }
     return text;
-}
-
-void replayCall(Canvas& canvas, const CanvasCall& call)
-{
-    switch (call.kind) {
-    case CanvasCall::Kind::Repaint:
-        canvas.repaint();
-        break;
-    case CanvasCall::Kind::Brush:
-        canvas.setBrushColour(static_cast<Colour>(call.a));
-        break;
-    case CanvasCall::Kind::Ellipse:
-        canvas.ellipse(call.a, call.b, call.c, call.d);
-        break;
-    case CanvasCall::Kind::MoveTo:
-        canvas.moveTo(call.a, call.b);
-        break;
-    case CanvasCall::Kind::LineTo:
-        canvas.lineTo(call.a, call.b);
-        break;
-    }
-}
-
-// Writes `text` to standard output and closes it, so that a full disk or a closed
-// descriptor is seen; what went wrong, if anything.
-std::optional<std::string> writeCheckedStandardOutput(std::string_view text)
-{
-    errno = 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int flushError = errno;
-    const bool closed = std::fclose(stdout) == 0;
-    if (flushed && closed)
-        return std::nullopt;
-    return "Erreur d'écriture sur la sortie standard : " +
-           describeFileError(flushed ? errno : flushError);
 }
 
 // "\rRecherche : 40 % · 199 trous", redrawn in place.
@@ -99,21 +64,31 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     if (terminal)
         progress = showProgress;
 
-    RecordingCanvas canvas;
+    // The trace records the calls; the image, if asked for, is drawn as they are made.
+    RecordingCanvas recording;
+    CanvasTee canvas;
+    canvas.add(recording);
+    std::optional<QImage> image;
+    std::optional<ImageCanvas> imageCanvas;
+    if (!options.fabrication.image.empty()) {
+        image.emplace(500, 500, QImage::Format_RGB32);
+        image->fill(Qt::white);
+        imageCanvas.emplace(*image);
+        canvas.add(*imageCanvas);
+    }
     FabricationModel model;
     std::optional<SearchedLayout> layout;
     std::optional<std::string> failure;
-    // A run that stops at its texts leaves the canvas white, as the window's runs do.
-    canvas.repaint();
     try {
         layout = searchMostHoles(texts, limits, progress);
         // The last word on the terminal is the result, however often the search reported.
         if (progress)
             progress({layout->holes.size(), 1.0, layout->secondsToBest});
-        canvas.calls.clear();
         drawSearchedLayout(canvas, *layout, options.holeColour);
         model = searchedFabrication(*layout);
     } catch (const Error& error) {
+        // A run that stops at its texts leaves the canvas white, as the window's runs do.
+        canvas.repaint();
         failure = error.what();
         model.problem.assign(messages::kRunFailedPrefix);
         model.problem += error.what();
@@ -132,18 +107,10 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
         if (!options.coordinatesFile.empty() && layout)
             writeFileReplacing(options.coordinatesFile, tableFileBytes(coordinates));
         if (!options.traceFile.empty())
-            writeFileReplacing(options.traceFile, traceText(canvas));
+            writeFileReplacing(options.traceFile, traceText(recording));
     } catch (const Error& error) {
         if (!failure)
             failure = error.what();
-    }
-    std::optional<QImage> image;
-    if (!options.fabrication.image.empty()) {
-        image.emplace(500, 500, QImage::Format_RGB32);
-        image->fill(Qt::white);
-        ImageCanvas drawn(*image);
-        for (const CanvasCall& call : canvas.calls)
-            replayCall(drawn, call);
     }
     std::optional<std::string> exportProblem =
         writeFabricationFiles(options.fabrication, model, image ? &*image : nullptr);
@@ -153,11 +120,12 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
 
     std::optional<std::string> outputProblem;
     if (options.outputFiles().empty() && layout) {
-        std::string text = coordinates.joined();
-        text += '\n';
-        text += countCaption(static_cast<std::int64_t>(layout->holes.size()));
-        text += '\n';
-        outputProblem = writeCheckedStandardOutput(text);
+        StandardOutput out;
+        out.put(coordinates.joined());
+        out.put("\n");
+        out.put(countCaption(static_cast<std::int64_t>(layout->holes.size())));
+        out.put("\n");
+        outputProblem = out.close();
     }
     if (layout && layout->latticeOnly)
         std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';
