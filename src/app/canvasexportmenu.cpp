@@ -6,21 +6,11 @@
 
 #include "app/mostholes/mostholeslauncher.h"
 
-#include "drawing/pngbytes.h"
-#include "drillingtemplate/drillingtemplate.h"
-#include "drillingtemplate/templateplan.h"
-#include "fabrication/dxfwriter.h"
-#include "fabrication/holecsv.h"
-#include "fabrication/svgwriter.h"
-#include "fileio/atomicfile.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
-
 
 namespace cercles {
 
@@ -99,38 +89,33 @@ drilling::Paper CanvasExportMenu::paper() const
 
 void CanvasExportMenu::exportDxf()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(dxf_, &dxfBytes); });
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { exports_.exportDxf(canvas_.window(), holes_, unit()); });
 }
 
 void CanvasExportMenu::exportSvg()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(svg_, &svgBytes); });
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { exports_.exportSvg(canvas_.window(), holes_, unit()); });
 }
 
 void CanvasExportMenu::exportCsv()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] { exportWith(csv_, &holeCsvBytes); });
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { exports_.exportCsv(canvas_.window(), holes_, unit()); });
 }
 
 void CanvasExportMenu::exportDrillingTemplate()
 {
     showingErrors(dialogs_, canvas_.window(), [this] {
-        const FabricationModel& model = holes_;
-        const std::string_view arrangement = drilling::arrangementName(model);
-        // Planned before a path is asked for, so that a plate too large for the sheet bound
-        // is refused first.
-        drilling::planTemplate(model, unit(), paper(), arrangement);
-        if (pdf_.execute(dialogs_, canvas_.window()))
-            save(pdf_, drilling::drillingTemplatePdf(model, unit(), paper(), arrangement));
+        exports_.exportDrillingTemplate(canvas_.window(), holes_, unit(), paper());
     });
 }
 
 void CanvasExportMenu::saveImage()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] {
-        if (png_.execute(dialogs_, canvas_.window()))
-            save(png_, pngBytes(canvas_.picture()));
-    });
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { exports_.savePicture(canvas_.window(), canvas_.picture()); });
 }
 
 void CanvasExportMenu::copyImage()
@@ -148,20 +133,6 @@ void CanvasExportMenu::openMostHoles()
 {
     showingErrors(dialogs_, canvas_.window(),
                   [this] { openMostHolesWindow(*canvas_.window(), dialogs_); });
-}
-
-void CanvasExportMenu::exportWith(SaveDialog& dialog, Writer write)
-{
-    // Said before a path is asked for: there is nothing to choose a file for.
-    requireExportable(holes_);
-    if (!dialog.execute(dialogs_, canvas_.window()))
-        return;
-    save(dialog, write(holes_, unit()));
-}
-
-void CanvasExportMenu::save(SaveDialog& dialog, const std::string& bytes)
-{
-    writeFileReplacing(QFile::encodeName(dialog.fileName()).toStdString(), bytes);
 }
 
 } // namespace cercles

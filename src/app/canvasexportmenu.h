@@ -1,6 +1,6 @@
 #pragma once
 
-#include "savedialog.h"
+#include "fabricationexports.h"
 
 #include "drillingtemplate/paper.h"
 #include "fabrication/fabrication.h"
@@ -46,25 +46,12 @@ public:
     drilling::Paper paper() const;
 
 private:
-    using Writer = std::string (*)(const FabricationModel&, LengthUnit);
-
     QAction* addAction(const QString& text, void (CanvasExportMenu::*slot)());
-    void exportWith(SaveDialog& dialog, Writer write);
-    void save(SaveDialog& dialog, const std::string& bytes);
 
     PlateCanvas& canvas_;
     const FabricationModel& holes_;
     Dialogs& dialogs_;
-    SaveDialog dxf_{QStringLiteral("dxf"), QStringLiteral("Dessin DXF (*.dxf)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog svg_{QStringLiteral("svg"), QStringLiteral("Image SVG (*.svg)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog csv_{QStringLiteral("csv"), QStringLiteral("Tableau CSV (*.csv)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog pdf_{QStringLiteral("pdf"), QStringLiteral("Document PDF (*.pdf)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
-                    SaveDialog::Overwrite::AfterAsking};
+    FabricationExports exports_{dialogs_};
     QAction* inches_ = nullptr;
     QActionGroup* papers_ = nullptr;
 };

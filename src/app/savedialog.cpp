@@ -2,6 +2,9 @@
 
 #include "dialogs.h"
 
+#include "fileio/atomicfile.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace cercles {
@@ -18,6 +21,11 @@ bool SaveDialog::execute(Dialogs& dialogs, QWidget* parent)
         path += QLatin1Char('.') + defaultExtension_;
     fileName_ = path;
     return true;
+}
+
+void SaveDialog::save(std::string_view bytes) const
+{
+    writeFileReplacing(QFile::encodeName(fileName_).toStdString(), bytes);
 }
 
 } // namespace cercles

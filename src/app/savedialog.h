@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <utility>
 
 class QWidget;
@@ -27,6 +28,8 @@ public:
     bool execute(Dialogs& dialogs, QWidget* parent);
 
     const QString& fileName() const { return fileName_; }
+    // Writes `bytes` as the whole file last chosen, named in the system's file-name encoding.
+    void save(std::string_view bytes) const;
 
 private:
     QString defaultExtension_;

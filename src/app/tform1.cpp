@@ -14,15 +14,12 @@
 
 #include "engine/numbertext.h"
 #include "engine/tablefile.h"
-#include "fileio/atomicfile.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
 
 namespace cercles {
 
@@ -278,8 +275,7 @@ void TForm1::Button4Click()
 void TForm1::save(SaveDialog& dialog, TablePane& table)
 {
     if (dialog.execute(dialogs_, this)) {
-        const std::string bytes = tableFileBytes(table.lines());
-        writeFileReplacing(QFile::encodeName(dialog.fileName()).toStdString(), bytes);
+        dialog.save(tableFileBytes(table.lines()));
     }
     Button2->click();
 }

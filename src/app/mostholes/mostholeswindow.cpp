@@ -4,23 +4,14 @@
 #include "app/platecanvas.h"
 #include "app/tablepane.h"
 
-#include "drawing/pngbytes.h"
-#include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/paper.h"
-#include "drillingtemplate/templateplan.h"
-#include "drillingtemplate/templatetexts.h"
-#include "fabrication/dxfwriter.h"
 #include "engine/error.h"
 #include "engine/messages.h"
-#include "fabrication/holecsv.h"
 #include "engine/numbertext.h"
-#include "fabrication/svgwriter.h"
 #include "engine/tablefile.h"
-#include "fileio/atomicfile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -313,39 +304,30 @@ LengthUnit MostHolesWindow::unit() const
 
 void MostHolesWindow::exportDxf()
 {
-    handle([this] { exportWith(dxf_, &dxfBytes); });
+    handle([this] { fileExports_.exportDxf(this, model_, unit()); });
 }
 
 void MostHolesWindow::exportSvg()
 {
-    handle([this] { exportWith(svg_, &svgBytes); });
+    handle([this] { fileExports_.exportSvg(this, model_, unit()); });
 }
 
 void MostHolesWindow::exportCsv()
 {
-    handle([this] { exportWith(csv_, &holeCsvBytes); });
+    handle([this] { fileExports_.exportCsv(this, model_, unit()); });
 }
 
 void MostHolesWindow::exportDrillingTemplate()
 {
     handle([this] {
-        requireExportable(model_);
         const auto paper = static_cast<drilling::Paper>(paper_->currentData().toInt());
-        const std::string_view name = drilling::arrangementName(model_);
-        // Planned before a path is asked for, so that a plate too large for the sheet bound
-        // is refused first.
-        drilling::planTemplate(model_, unit(), paper, name);
-        if (pdf_.execute(dialogs_, this))
-            save(pdf_, drilling::drillingTemplatePdf(model_, unit(), paper, name));
+        fileExports_.exportDrillingTemplate(this, model_, unit(), paper);
     });
 }
 
 void MostHolesWindow::savePicture()
 {
-    handle([this] {
-        if (png_.execute(dialogs_, this))
-            save(png_, pngBytes(drawing_->picture()));
-    });
+    handle([this] { fileExports_.savePicture(this, drawing_->picture()); });
 }
 
 void MostHolesWindow::saveTable()
@@ -354,22 +336,8 @@ void MostHolesWindow::saveTable()
         if (!result_)
             throw Error(std::string(messages::kNoRunYet));
         if (table_.execute(dialogs_, this))
-            save(table_, tableFileBytes(coordinates_->lines()));
+            table_.save(tableFileBytes(coordinates_->lines()));
     });
-}
-
-void MostHolesWindow::exportWith(SaveDialog& dialog,
-                                 std::string (*write)(const FabricationModel&, LengthUnit))
-{
-    requireExportable(model_);
-    if (!dialog.execute(dialogs_, this))
-        return;
-    save(dialog, write(model_, unit()));
-}
-
-void MostHolesWindow::save(SaveDialog& dialog, const std::string& bytes)
-{
-    writeFileReplacing(QFile::encodeName(dialog.fileName()).toStdString(), bytes);
 }
 
 } // namespace cercles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fabricationexports.h"
 #include "app/savedialog.h"
 
 #include "engine/canvas.h"
@@ -92,8 +93,6 @@ private:
     void waitForSearch();
     void handle(const std::function<void()>& body) noexcept;
     LengthUnit unit() const;
-    void exportWith(SaveDialog& dialog, std::string (*write)(const FabricationModel&, LengthUnit));
-    void save(SaveDialog& dialog, const std::string& bytes);
 
     Dialogs& dialogs_;
     QString decimalSeparator_;
@@ -107,16 +106,7 @@ private:
     std::optional<SearchedLayout> result_;
     FabricationModel model_;
 
-    SaveDialog dxf_{QStringLiteral("dxf"), QStringLiteral("Dessin DXF (*.dxf)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog svg_{QStringLiteral("svg"), QStringLiteral("Image SVG (*.svg)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog csv_{QStringLiteral("csv"), QStringLiteral("Tableau CSV (*.csv)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog pdf_{QStringLiteral("pdf"), QStringLiteral("Document PDF (*.pdf)"),
-                    SaveDialog::Overwrite::AfterAsking};
-    SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
-                    SaveDialog::Overwrite::AfterAsking};
+    FabricationExports fileExports_{dialogs_};
     SaveDialog table_{QStringLiteral("txt"), QStringLiteral("Texte (*.txt)"),
                       SaveDialog::Overwrite::AfterAsking};
 
