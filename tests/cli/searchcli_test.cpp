@@ -1,4 +1,5 @@
 #include "support/clirunner.h"
+#include "support/holesfit.h"
 
 #include "cli/options.h"
 
@@ -41,22 +42,6 @@ std::vector<std::string> searchArguments(std::vector<std::string> more)
 struct Hole {
     double x, y;
 };
-
-// Checks a layout independently of the tool.
-bool fits(double D, double d, double e, std::vector<Hole> holes)
-{
-    const double limit = (D - d) / 2 + 1e-9;
-    const double pitch = d + e - 1e-9;
-    std::sort(holes.begin(), holes.end(), [](const Hole& a, const Hole& b) { return a.x < b.x; });
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-        if (std::hypot(holes[i].x, holes[i].y) > limit)
-            return false;
-        for (std::size_t j = i + 1; j < holes.size() && holes[j].x - holes[i].x < pitch; ++j)
-            if (std::hypot(holes[i].x - holes[j].x, holes[i].y - holes[j].y) < pitch)
-                return false;
-    }
-    return true;
-}
 
 TEST(SearchOptions, ParseTheBudget)
 {
@@ -280,7 +265,7 @@ TEST_F(SearchCliFiles, ExportsTheLayoutItPrints)
         EXPECT_EQ(m[1], std::to_string(i));
         holes.push_back({std::stod(m[2]), std::stod(m[3])});
     }
-    EXPECT_TRUE(fits(48, 5, 1, holes));
+    EXPECT_TRUE(cercles::testing::holesFit(48, 5, 1, holes));
     EXPECT_GE(holes.size(), 49u); // the lattice on this plate
     EXPECT_EQ(countLine, std::to_string(holes.size()) + " trous");
 

@@ -1,4 +1,5 @@
 #include "mostholes/searchedlayout.h"
+#include "support/holesfit.h"
 
 #include "engine/error.h"
 #include "engine/messages.h"
@@ -37,21 +38,9 @@ std::string errorOf(const SearchTexts& texts)
     return "(no error)";
 }
 
-// Written here rather than taken from the library, so that it checks the library. Sorted by
-// X, each hole is compared with those less than a pitch to its right.
-bool fits(const packing::Plate& plate, std::vector<packing::Centre> holes)
+bool fits(const packing::Plate& plate, const std::vector<packing::Centre>& holes)
 {
-    const double limit = (plate.plateDiameter - plate.holeDiameter) / 2 + 1e-9;
-    const double pitch = plate.holeDiameter + plate.gap - 1e-9;
-    std::sort(holes.begin(), holes.end(), [](auto& a, auto& b) { return a.x < b.x; });
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-        if (std::hypot(holes[i].x, holes[i].y) > limit)
-            return false;
-        for (std::size_t j = i + 1; j < holes.size() && holes[j].x - holes[i].x < pitch; ++j)
-            if (std::hypot(holes[i].x - holes[j].x, holes[i].y - holes[j].y) < pitch)
-                return false;
-    }
-    return true;
+    return cercles::testing::holesFit(plate.plateDiameter, plate.holeDiameter, plate.gap, holes);
 }
 
 TEST(SearchMostHoles, ReadsTheTextsAsTheArrangementsDo)

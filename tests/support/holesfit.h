@@ -1,0 +1,34 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace cercles::testing {
+
+// Whether every hole centre lies within (D - d) / 2 of the plate centre and any two are at
+// least d + e apart, both within 1e-9. Written here rather than taken from the packing
+// library, so that it checks the library. Sorted by X, each hole is compared with those less
+// than a pitch to its right. `holes` holds anything with an x and a y.
+template <typename Holes>
+bool holesFit(double D, double d, double e, const Holes& holes)
+{
+    const double limit = (D - d) / 2 + 1e-9;
+    const double pitch = d + e - 1e-9;
+    std::vector<std::pair<double, double>> sorted;
+    for (const auto& hole : holes)
+        sorted.emplace_back(hole.x, hole.y);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto [x, y] = sorted[i];
+        if (std::hypot(x, y) > limit)
+            return false;
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j].first - x < pitch; ++j)
+            if (std::hypot(x - sorted[j].first, y - sorted[j].second) < pitch)
+                return false;
+    }
+    return true;
+}
+
+} // namespace cercles::testing
