@@ -1,12 +1,11 @@
 #include "templateoutput.h"
 
+#include "guiapplication.h"
+
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templatetexts.h"
 #include "engine/error.h"
 
-#include <QGuiApplication>
-
-#include <memory>
 
 namespace cercles::cli {
 
@@ -17,15 +16,7 @@ std::optional<std::string> writeTemplateFile(const TemplateFile& file,
         return std::nullopt;
     try {
         requireExportable(model);
-        std::unique_ptr<QGuiApplication> application;
-        if (!QGuiApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "cercles-cli";
-            static char* argv[] = {name, nullptr};
-            application = std::make_unique<QGuiApplication>(argc, argv);
-        }
+        const auto application = startGuiApplication();
         drilling::writeDrillingTemplate(file.path, model, unit, file.paper,
                                         drilling::arrangementName(model));
     } catch (const Error& error) {
