@@ -4,7 +4,7 @@
 #include "dialogs.h"
 #include "platecanvas.h"
 
-#include "app/mostholes/mostholeslauncher.h"
+#include "app/searchwindow/mostholeslauncher.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -14,7 +14,7 @@
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
 #include "fileio/atomicfile.h"
-#include "mostholes/searchedlayout.h"
+#include "holesearch/searchedlayout.h"
 
 #include <QImage>
 

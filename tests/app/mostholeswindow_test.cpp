@@ -1,6 +1,6 @@
 #include "windowfixture.h"
 
-#include "app/mostholes/mostholeswindow.h"
+#include "app/searchwindow/mostholeswindow.h"
 
 #include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"

@@ -5,7 +5,7 @@
 
 #include "engine/canvas.h"
 #include "fabrication/fabrication.h"
-#include "mostholes/searchedlayout.h"
+#include "holesearch/searchedlayout.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

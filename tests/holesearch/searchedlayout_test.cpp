@@ -1,4 +1,4 @@
-#include "mostholes/searchedlayout.h"
+#include "holesearch/searchedlayout.h"
 #include "support/holesfit.h"
 
 #include "engine/error.h"
