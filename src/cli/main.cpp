@@ -1,4 +1,5 @@
 #include "fabricationoutput.h"
+#include "gcodeoutput.h"
 #include "options.h"
 #include "runreport.h"
 #include "runsinks.h"
@@ -83,7 +84,8 @@ int run(const cli::Options& options)
                       options.holeColour};
     input.collectHoles = !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
                          !options.fabrication.csv.empty() ||
-                         !options.drillingTemplate.path.empty();
+                         !options.drillingTemplate.path.empty() ||
+                         !options.drillProgram.path.empty();
     std::optional<std::string> failure;
     try {
         runLayout(options.arrangement, input, {sinks.canvas(), sinks.rings(), sinks.coordinates()},
@@ -112,6 +114,8 @@ int run(const cli::Options& options)
         cli::writeFabricationFiles(options.fabrication, holes, sinks.image());
     const std::optional<std::string> templateProblem =
         cli::writeTemplateFile(options.drillingTemplate, holes, options.fabrication.unit);
+    const std::optional<std::string> gcodeProblem =
+        cli::writeGcodeFile(options.drillProgram, holes, options.fabrication.unit);
 
     std::optional<std::string> outputProblem;
     if (toStandardOutput)
@@ -119,13 +123,16 @@ int run(const cli::Options& options)
             sinks.keptRings(), sinks.keptCoordinates(),
             count ? std::optional<std::string>(countCaption(*count)) : std::nullopt);
 
-    if (failure || exportProblem || templateProblem || outputProblem) {
+    if (failure || exportProblem || templateProblem || gcodeProblem || outputProblem) {
         if (failure)
             std::cerr << withClosingPeriod(*failure) << '\n';
         if (exportProblem && exportProblem != failure)
             std::cerr << withClosingPeriod(*exportProblem) << '\n';
         if (templateProblem && templateProblem != failure && templateProblem != exportProblem)
             std::cerr << withClosingPeriod(*templateProblem) << '\n';
+        if (gcodeProblem && gcodeProblem != failure && gcodeProblem != exportProblem &&
+            gcodeProblem != templateProblem)
+            std::cerr << withClosingPeriod(*gcodeProblem) << '\n';
         if (outputProblem)
             std::cerr << withClosingPeriod(*outputProblem) << '\n';
         return 1;

@@ -16,6 +16,9 @@ const char* const kUsage =
     "                    [--dxf FICHIER] [--svg FICHIER] [--csv FICHIER] [--image FICHIER]\n"
     "                    [--unite mm|in] [--rapport FICHIER.pdf|.txt|.csv|.html|.rapport]\n"
     "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
+    "                    [--gcode FICHIER.nc] [--profondeur P] [--securite H] [--degagement R]\n"
+    "                    [--avance F] [--broche S] [--debourrage Q]\n"
+    "                    [--cycle explicite|g81] [--origine centre|coin]\n"
     "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
     "                    [--] DEXT DLED EP\n"
     "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
@@ -43,6 +46,24 @@ const char* const kHelp =
     "  --ouvrir FICHIER.rapport convertit un rapport enregistré, sans calcul, vers --rapport\n"
     "  --gabarit FICHIER.pdf    enregistre le gabarit de perçage à l'échelle 1:1 en PDF\n"
     "  --papier A4|A3|Letter    le papier du gabarit (par défaut A4)\n"
+    "  --gcode FICHIER.nc       enregistre le programme de perçage en G-code, les trous\n"
+    "                           dans un parcours court depuis le trou le plus proche de\n"
+    "                           l'origine ; à essayer d'abord à vide au-dessus de la plaque\n"
+    "  --profondeur P           la profondeur de perçage sous le dessus de la plaque (Z = 0)\n"
+    "                           (par défaut 3.5 mm ou 0.14 in)\n"
+    "  --securite H             la hauteur des déplacements entre les trous (par défaut 5 mm\n"
+    "                           ou 0.2 in)\n"
+    "  --degagement R           la hauteur d'où part la descente à l'avance, au plus --securite\n"
+    "                           (par défaut 1 mm ou 0.04 in)\n"
+    "  --avance F               l'avance de perçage par minute (par défaut 100 mm/min ou\n"
+    "                           4 in/min)\n"
+    "  --broche S               la vitesse de broche en tr/min (par défaut 10000)\n"
+    "  --debourrage Q           la profondeur de chaque passe de débourrage, 0 pour aucune\n"
+    "                           (par défaut 0)\n"
+    "  --cycle explicite|g81    des déplacements explicites que lit toute commande (par\n"
+    "                           défaut) ou le cycle G81, G83 avec débourrage\n"
+    "  --origine centre|coin    X0 Y0 au centre de la plaque (par défaut) ou au coin\n"
+    "                           inférieur gauche de son carré\n"
     "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s)\n"
     "  --graine N               la graine de la recherche (par défaut 1)\n"
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
@@ -71,6 +92,7 @@ std::vector<OutputFile> Options::outputFiles() const
     add("--csv", fabrication.csv);
     add("--image", fabrication.image);
     add("--gabarit", drillingTemplate.path);
+    add("--gcode", drillProgram.path);
     return files;
 }
 
@@ -165,6 +187,12 @@ bool applyTemplate(Options& options, std::string_view name, const std::string& v
     return setTemplateOption(options.drillingTemplate, name, value, problem);
 }
 
+bool applyGcode(Options& options, std::string_view name, const std::string& value,
+                std::string& problem)
+{
+    return setGcodeOption(options.drillProgram, name, value, problem);
+}
+
 bool applySearch(Options& options, std::string_view name, const std::string& value,
                  std::string& problem)
 {
@@ -188,6 +216,15 @@ constexpr std::array kOptions = {
     OptionEntry{"--unite", applyFabrication},
     OptionEntry{"--gabarit", applyTemplate},
     OptionEntry{"--papier", applyTemplate},
+    OptionEntry{"--gcode", applyGcode},
+    OptionEntry{"--profondeur", applyGcode},
+    OptionEntry{"--securite", applyGcode},
+    OptionEntry{"--degagement", applyGcode},
+    OptionEntry{"--avance", applyGcode},
+    OptionEntry{"--broche", applyGcode},
+    OptionEntry{"--debourrage", applyGcode},
+    OptionEntry{"--cycle", applyGcode},
+    OptionEntry{"--origine", applyGcode},
     OptionEntry{"--duree", applySearch},
     OptionEntry{"--graine", applySearch},
     OptionEntry{"--evaluations", applySearch},
@@ -270,6 +307,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         return std::nullopt;
     }
     if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem))
+        return std::nullopt;
+    if (!checkGcodeOptions(options.drillProgram, options.fabrication.unit, problem))
         return std::nullopt;
     options.outerDiameter = positional[0];
     options.holeDiameter = positional[1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fabricationoptions.h"
+#include "gcodeoptions.h"
 #include "outputpaths.h"
 #include "templateoptions.h"
 #include "searchoptions.h"
@@ -28,6 +29,7 @@ struct Options {
     std::string openedReport;    // --ouvrir: converts a saved report instead of running
     FabricationFiles fabrication;
     TemplateFile drillingTemplate; // --gabarit, --papier
+    GcodeFile drillProgram; // --gcode and its parameters
     SearchOptions search; // --forme optimise and its budget
     std::string outerDiameter;
     std::string holeDiameter;

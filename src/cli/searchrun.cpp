@@ -2,6 +2,7 @@
 
 #include "canvassinks.h"
 #include "fabricationoutput.h"
+#include "gcodeoutput.h"
 #include "standardoutput.h"
 #include "templateoutput.h"
 
@@ -117,6 +118,8 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     if (!exportProblem)
         exportProblem =
             writeTemplateFile(options.drillingTemplate, model, options.fabrication.unit);
+    if (!exportProblem)
+        exportProblem = writeGcodeFile(options.drillProgram, model, options.fabrication.unit);
 
     std::optional<std::string> outputProblem;
     if (options.outputFiles().empty() && layout) {

@@ -31,6 +31,19 @@ void appendFixed(std::string& out, double value, int decimals)
     out += text;
 }
 
+// A number at most at the program's decimals, without trailing zeros ("100", "3.5").
+std::string compactText(double value, int decimals)
+{
+    std::string text;
+    appendFixed(text, value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
 // What the program needs of its unit.
 struct ProgramUnit {
     LengthUnit unit;
@@ -154,7 +167,7 @@ public:
                     number(p_.peck);
                 }
                 out_ += " F";
-                out_ += lengthText(p_.plungeFeed);
+                out_ += feed_;
                 out_ += '\n';
             } else if (canned) {
                 out_ += 'X';
@@ -176,7 +189,7 @@ public:
                     out_ += "G1 Z";
                     number(-depths[k]);
                     out_ += " F";
-                    out_ += lengthText(p_.plungeFeed);
+                    out_ += feed_;
                     out_ += '\n';
                 }
                 moveZ("G0", p_.safeHeight);
@@ -191,7 +204,7 @@ public:
     void spindleOn()
     {
         out_ += "M3 S";
-        out_ += lengthText(p_.spindleSpeed);
+        out_ += compactText(p_.spindleSpeed, unit_.decimals);
         out_ += '\n';
     }
     void finish() { chunks_.finish(); }
@@ -202,6 +215,7 @@ private:
     const DrillParameters& p_;
     ProgramUnit unit_;
     std::vector<double> depths_ = peckDepths(p_);
+    std::string feed_ = compactText(p_.plungeFeed, unit_.decimals);
 };
 
 std::string lengthWithUnit(double value, LengthUnit unit)
@@ -295,18 +309,18 @@ void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole>
                      ? "(Origine X0 Y0 : coin inferieur gauche du carre de la plaque)"
                      : "(Origine X0 Y0 : centre de la plaque)");
     program.line("(Z0 : dessus de la plaque ; X vers la droite, Y vers le haut)");
-    program.line("(Profondeur " + lengthText(parameters.depth) + ", securite " +
-                 lengthText(parameters.safeHeight) + ", degagement " +
-                 lengthText(parameters.retractHeight) + ", debourrage " +
-                 lengthText(parameters.peck) + ")");
-    program.line("(Avance " + lengthText(parameters.plungeFeed) + " " + symbol + "/min, broche " +
-                 lengthText(parameters.spindleSpeed) + " tr/min)");
+    const auto text = [&](double value) { return compactText(value, programUnit.decimals); };
+    program.line("(Profondeur " + text(parameters.depth) + ", securite " +
+                 text(parameters.safeHeight) + ", degagement " + text(parameters.retractHeight) +
+                 ", debourrage " + text(parameters.peck) + ")");
+    program.line("(Avance " + text(parameters.plungeFeed) + " " + symbol + "/min, broche " +
+                 text(parameters.spindleSpeed) + " tr/min)");
     program.line(parameters.cycle == DrillCycle::Explicit ? "(Cycle : deplacements explicites)"
                  : parameters.peck > 0                    ? "(Cycle : G83 avec debourrage)"
                                                           : "(Cycle : G81)");
-    program.line("(Parcours entre les trous : " + lengthWithUnit(travel, unit) + ")");
+    program.line("(Deplacements, depuis et vers l'origine : " + compactText(travel, 1) + " " + symbol + ")");
     program.line("(Duree estimee : " + durationText(minutes) + ", rapides comptes a " +
-                 lengthText(programUnit.rapid) + " " + symbol + "/min)");
+                 text(programUnit.rapid) + " " + symbol + "/min)");
     program.line("(Essayer d'abord a vide, au-dessus de la plaque)");
     program.line(programUnit.code);
     program.line("G90");
