@@ -24,6 +24,8 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& 
     addAction(QStringLiteral("Exporter en CSV\u2026"), &CanvasExportMenu::exportCsv);
     addAction(QStringLiteral("Gabarit de perçage (PDF)\u2026"),
               &CanvasExportMenu::exportDrillingTemplate);
+    addAction(QStringLiteral("Programme de perçage (G-code)…"),
+              &CanvasExportMenu::exportDrillProgram);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     canvas_.addAction(separator);
@@ -110,6 +112,12 @@ void CanvasExportMenu::exportDrillingTemplate()
     showingErrors(dialogs_, canvas_.window(), [this] {
         exports_.exportDrillingTemplate(canvas_.window(), holes_, unit(), paper());
     });
+}
+
+void CanvasExportMenu::exportDrillProgram()
+{
+    showingErrors(dialogs_, canvas_.window(),
+                  [this] { exports_.exportDrillProgram(canvas_.window(), holes_, unit()); });
 }
 
 void CanvasExportMenu::saveImage()

@@ -34,6 +34,7 @@ public:
     void exportSvg();
     void exportCsv();
     void exportDrillingTemplate();
+    void exportDrillProgram();
     void saveImage();
     void copyImage();
     void openMostHoles();

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "drillprogramdialog.h"
+
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
@@ -18,6 +20,13 @@
 #include <new>
 
 namespace cercles {
+
+std::optional<drill::DrillParameters>
+Dialogs::askDrillParameters(QWidget* parent, const drill::DrillParameters& initial,
+                            LengthUnit unit)
+{
+    return DrillProgramDialog::ask(parent, initial, unit);
+}
 
 void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()>& body) noexcept
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "drillprogram/drillparameters.h"
+#include "fabrication/fabrication.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -75,6 +78,10 @@ public:
     virtual void showError(QWidget* parent, const QString& title, const QString& message) = 0;
     // The about box; returns once the user has closed it.
     virtual void showAbout(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The drilling program's parameters, in `unit`, starting from `initial`; nothing when
+    // cancelled. Qt's is DrillProgramDialog.
+    virtual std::optional<drill::DrillParameters>
+    askDrillParameters(QWidget* parent, const drill::DrillParameters& initial, LengthUnit unit);
 };
 
 // The application's title, on the window and on its error boxes.

@@ -1,6 +1,10 @@
 #include "fabricationexports.h"
 
+#include "dialogs.h"
+#include "drillprogramsettings.h"
+
 #include "drawing/pngbytes.h"
+#include "drillprogram/drillprogram.h"
 #include "drillingtemplate/drillingtemplate.h"
 #include "drillingtemplate/templateplan.h"
 #include "drillingtemplate/templatetexts.h"
@@ -45,6 +49,20 @@ void FabricationExports::savePicture(QWidget* parent, const QImage& picture)
 {
     if (png_.execute(dialogs_, parent))
         png_.save(pngBytes(picture));
+}
+
+void FabricationExports::exportDrillProgram(QWidget* parent, const FabricationModel& model,
+                                            LengthUnit unit)
+{
+    requireExportable(model);
+    const auto parameters = dialogs_.askDrillParameters(parent, loadDrillParameters(unit), unit);
+    if (!parameters)
+        return;
+    saveDrillParameters(*parameters, unit);
+    if (nc_.execute(dialogs_, parent))
+        nc_.save(collectBytes([&](const ByteWriter& writer) {
+            drill::writeDrillProgram(model, {}, *parameters, unit, writer);
+        }));
 }
 
 void FabricationExports::exportWith(SaveDialog& dialog, Writer write, QWidget* parent,

@@ -28,6 +28,8 @@ public:
     void exportDrillingTemplate(QWidget* parent, const FabricationModel& model, LengthUnit unit,
                                 drilling::Paper paper);
     void savePicture(QWidget* parent, const QImage& picture);
+    // The parameters asked for (and remembered), then the file.
+    void exportDrillProgram(QWidget* parent, const FabricationModel& model, LengthUnit unit);
 
 private:
     using Writer = std::string (*)(const FabricationModel&, LengthUnit);
@@ -44,6 +46,8 @@ private:
                     SaveDialog::Overwrite::AfterAsking};
     SaveDialog pdf_{QStringLiteral("pdf"), QStringLiteral("Document PDF (*.pdf)"),
                     SaveDialog::Overwrite::AfterAsking};
+    SaveDialog nc_{QStringLiteral("nc"), QStringLiteral("Programme G-code (*.nc)"),
+                   SaveDialog::Overwrite::AfterAsking};
     SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
                     SaveDialog::Overwrite::AfterAsking};
 };

@@ -125,6 +125,7 @@ TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
                                   QStringLiteral("Exporter en SVG\u2026"),
                                   QStringLiteral("Exporter en CSV\u2026"),
                                   QStringLiteral("Gabarit de perçage (PDF)\u2026"),
+                                  QStringLiteral("Programme de perçage (G-code)\u2026"),
                                   QStringLiteral("Enregistrer l'image\u2026"),
                                   QStringLiteral("Copier l'image"),
                                   QStringLiteral("Chercher le plus de trous\u2026"),

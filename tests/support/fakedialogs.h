@@ -43,6 +43,12 @@ public:
         ADD_FAILURE() << "unexpected progress window";
         return nullptr;
     }
+    std::optional<drill::DrillParameters> askDrillParameters(QWidget*, const drill::DrillParameters&,
+                                                             LengthUnit) override
+    {
+        ADD_FAILURE() << "unexpected drilling program dialog";
+        return std::nullopt;
+    }
 };
 
 // Answers the window's modal dialogs from queues, and keeps what it was asked.

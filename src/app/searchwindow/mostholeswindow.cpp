@@ -145,6 +145,8 @@ void MostHolesWindow::createControls()
         {QStringLiteral("Exporter en CSV\u2026"), &MostHolesWindow::exportCsv},
         {QStringLiteral("Gabarit de perçage (PDF)\u2026"),
          &MostHolesWindow::exportDrillingTemplate},
+        {QStringLiteral("Programme de perçage (G-code)…"),
+         &MostHolesWindow::exportDrillProgram},
         {QStringLiteral("Enregistrer l'image\u2026"), &MostHolesWindow::savePicture},
         {QStringLiteral("Enregistrer le tableau\u2026"), &MostHolesWindow::saveTable},
     };
@@ -315,6 +317,11 @@ void MostHolesWindow::exportSvg()
 void MostHolesWindow::exportCsv()
 {
     handle([this] { fileExports_.exportCsv(this, model_, unit()); });
+}
+
+void MostHolesWindow::exportDrillProgram()
+{
+    handle([this] { fileExports_.exportDrillProgram(this, model_, unit()); });
 }
 
 void MostHolesWindow::exportDrillingTemplate()

@@ -65,6 +65,7 @@ public:
     void exportSvg();
     void exportCsv();
     void exportDrillingTemplate();
+    void exportDrillProgram();
     void savePicture();
     void saveTable();
 
