@@ -74,8 +74,9 @@ DrillProgramDialog::DrillProgramDialog(QWidget* parent, const drill::DrillParame
     form->addRow(QStringLiteral("Origine X0 Y0"), origin_);
 
     auto* note = new QLabel(
-        QStringLiteral("Z = 0 au dessus de la plaque. Essayez d'abord le programme à vide, "
-                       "l'outil au-dessus de la plaque."),
+        QStringLiteral("Z = 0 est le dessus de la plaque ; les hauteurs sont au-dessus, la "
+                       "profondeur en dessous. Essayez d'abord le programme à vide, l'outil "
+                       "au-dessus de la plaque."),
         this);
     note->setWordWrap(true);
     problem_ = new QLabel(this);
@@ -118,6 +119,7 @@ void DrillProgramDialog::acceptIfPossible()
     if (const auto problem = drill::parameterProblem(parameters())) {
         problem_->setText(QString::fromStdString(*problem));
         problem_->show();
+        adjustSize(); // room for the message, the fields keeping their spacing
         return;
     }
     accept();
