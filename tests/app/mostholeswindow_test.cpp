@@ -5,6 +5,7 @@
 #include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/templateplan.h"
+#include "drillprogram/drillprogram.h"
 #include "drillingtemplate/templatetexts.h"
 #include "fabrication/dxfwriter.h"
 #include "fabrication/holecsv.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -224,6 +226,21 @@ TEST_F(MostHolesWindowTest, ExportsWhatItShows)
                               " trous — "),
               std::string::npos)
         << plan.title;
+
+    // The drilling program: its parameters through the seam, remembered in the scratch
+    // folder, then the file.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    drill::DrillParameters parameters = drill::defaultDrillParameters(LengthUnit::Millimetre);
+    parameters.cycle = drill::DrillCycle::Canned;
+    dialogs.drillAnswers = {parameters};
+    const QString nc = folder.filePath(QStringLiteral("p.nc"));
+    dialogs.pathAnswers = {nc};
+    window->exportDrillProgram();
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(dialogs.suffixes.back().toStdString(), "nc");
+    EXPECT_EQ(contents(nc), bytes(collectBytes([&](const ByteWriter& writer) {
+                  drill::writeDrillProgram(model, {}, parameters, LengthUnit::Millimetre, writer);
+              })));
 }
 
 TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarWhileTheWindowStaysLive)

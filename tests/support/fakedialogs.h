@@ -93,8 +93,23 @@ public:
         abouts.push_back(text);
     }
 
+    std::optional<drill::DrillParameters> askDrillParameters(QWidget*, const drill::DrillParameters& initial,
+                                                             LengthUnit) override
+    {
+        drillOffered.push_back(initial);
+        if (drillAnswers.empty()) {
+            ADD_FAILURE() << "unexpected drilling program dialog";
+            return std::nullopt;
+        }
+        const std::optional<drill::DrillParameters> answer = drillAnswers.front();
+        drillAnswers.pop_front();
+        return answer;
+    }
+
     std::deque<std::optional<QColor>> colourAnswers;
     std::deque<std::optional<QString>> pathAnswers;
+    std::deque<std::optional<drill::DrillParameters>> drillAnswers;
+    std::vector<drill::DrillParameters> drillOffered;
     std::vector<QColor> colourAsked;
     std::vector<QString> pathProposed;
     std::vector<QString> suffixes;
