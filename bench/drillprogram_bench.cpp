@@ -5,7 +5,8 @@
 //
 //   build/bench/drillprogram_bench --benchmark_counters_tabular=true
 //
-// Counters: holes, tour_per_mst and tour_per_plain (lengths), plain_per_mst.
+// Counters: holes, tour_per_mst and tour_per_plain (lengths), plain_per_mst. BM_Tour starts
+// from the plate centre, BM_TourFromCorner from the lower left corner of the plate's square.
 
 #include "drillprogram/drilltour.h"
 #include "drillprogram/tourpoint.h"
@@ -73,20 +74,34 @@ std::vector<drill::TourPoint> pointsOf(const FabricationModel& model)
     return points;
 }
 
-// The tour from the plate centre, as the program with its default origin drills it.
-void BM_Tour(benchmark::State& state, const Layout* layout)
+double mstOf(const Layout& layout, const std::vector<drill::TourPoint>& points)
 {
-    const std::vector<drill::TourPoint> points = pointsOf(modelOf(*layout));
+    static std::map<std::string, double> lengths;
+    auto found = lengths.find(layout.name);
+    if (found == lengths.end())
+        found = lengths.emplace(layout.name, bench::euclideanMstLength(points)).first;
+    return found->second;
+}
+
+// The tour from the plate centre, as the program with its default origin drills it, or from
+// the lower left corner of the plate's square (--origine coin).
+void BM_Tour(benchmark::State& state, const Layout* layout, bool fromCorner)
+{
+    const FabricationModel& model = modelOf(*layout);
+    const std::vector<drill::TourPoint> points = pointsOf(model);
+    const double corner = -halfExtent(model);
+    const drill::TourPoint origin = fromCorner ? drill::TourPoint{corner, corner}
+                                               : drill::TourPoint{0, 0};
     std::vector<std::int32_t> tour;
     for (auto _ : state) {
-        tour = drill::drillTour(points, {0, 0});
+        tour = drill::drillTour(points, origin);
         benchmark::DoNotOptimize(tour.data());
     }
     std::vector<std::int32_t> plain(points.size());
     std::iota(plain.begin(), plain.end(), 0);
     const double tourLength = drill::pathLength(points, tour);
     const double plainLength = drill::pathLength(points, plain);
-    const double mst = bench::euclideanMstLength(points);
+    const double mst = mstOf(*layout, points);
     state.counters["holes"] = static_cast<double>(points.size());
     state.counters["tour_per_mst"] = tourLength / mst;
     state.counters["tour_per_plain"] = tourLength / plainLength;
@@ -113,10 +128,12 @@ int main(int argc, char** argv)
                                      BM_CsvOfTheSameHoles, &layout)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-        benchmark::RegisterBenchmark((std::string("BM_Tour/") + layout.name).c_str(), BM_Tour,
-                                     &layout)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+        for (const bool corner : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string(corner ? "BM_TourFromCorner/" : "BM_Tour/") + layout.name).c_str(),
+                BM_Tour, &layout, corner)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
