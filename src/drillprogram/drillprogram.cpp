@@ -239,6 +239,16 @@ void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole>
     requireExportable(model);
     if (const auto problem = parameterProblem(parameters))
         throw Error(*problem);
+    // Checked before the first byte, so that a program is never left half written.
+    for (const PlacedHole& hole : model.holes) {
+        if (!std::isfinite(hole.x) || !std::isfinite(hole.y))
+            throw Error(std::string(messages::kLengthNotWritable));
+    }
+    for (const ExtraHole& hole : extra) {
+        if (!std::isfinite(hole.x) || !std::isfinite(hole.y) || !std::isfinite(hole.diameter) ||
+            !(hole.diameter > 0))
+            throw Error(std::string(messages::kLengthNotWritable));
+    }
     const ProgramUnit programUnit = ProgramUnit::of(unit);
 
     // Program coordinates: from the plate centre, or from the lower left corner of the

@@ -27,8 +27,9 @@ inline constexpr double kRapidInchesPerMinute = 100;
 // with explicit moves or a canned cycle (G81, G83 when pecking, G98, G80); then `extra`,
 // if any, in a tour of its own after a stop for the tool change (M5, M0); then the spindle
 // off, the safe height, the origin and M30. Coordinates at 4 decimals in millimetres, 5 in
-// inches. Raises Error, before writing anything, when the model cannot be exported or the
-// parameters make no program.
+// inches. Raises Error, before writing anything, when the model cannot be exported, the
+// parameters make no program, or a hole's length is not a number (an extra hole's diameter
+// not above zero included).
 void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole> extra,
                        const DrillParameters& parameters, LengthUnit unit,
                        const ByteWriter& writer);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -188,19 +189,24 @@ TEST(DrillProgram, RefusesBeforeWritingAnything)
     DrillParameters bad = drill::defaultDrillParameters(LengthUnit::Millimetre);
     bad.depth = 0;
     const FabricationModel good = modelOf(Arrangement::Concentric, "40", "5", "1");
+    const DrillParameters defaults = drill::defaultDrillParameters(LengthUnit::Millimetre);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const FabricationModel* model;
         DrillParameters parameters;
+        std::vector<ExtraHole> extra;
         const char* message;
     };
     const Case cases[] = {
-        {&failed, drill::defaultDrillParameters(LengthUnit::Millimetre), "Rien à exporter"},
-        {&good, bad, "La profondeur de perçage doit être supérieure à zéro."},
+        {&failed, defaults, {}, "Rien à exporter"},
+        {&good, bad, {}, "La profondeur de perçage doit être supérieure à zéro."},
+        {&good, defaults, {{10, nan, 3}}, "Longueur impossible à écrire"},
+        {&good, defaults, {{10, 10, 0}}, "Longueur impossible à écrire"},
     };
     for (const Case& c : cases) {
         std::string bytes;
         try {
-            drill::writeDrillProgram(*c.model, {}, c.parameters, LengthUnit::Millimetre,
+            drill::writeDrillProgram(*c.model, c.extra, c.parameters, LengthUnit::Millimetre,
                                      [&](std::string_view piece) { bytes += piece; });
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
