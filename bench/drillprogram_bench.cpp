@@ -36,14 +36,10 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    {"concentric_200_5_1", 0, "200", "5", "1"},
-    {"concentric_1000_3_1", 0, "1000", "3", "1"},
-    {"concentric_2006_2_0", 0, "2006", "2", "0"},
-    {"honeycomb_200_5_1", 1, "200", "5", "1"},
-    {"honeycomb_1000_3_1", 1, "1000", "3", "1"},
-    {"honeycomb_1500_2_0", 1, "1500", "2", "0"},
-    {"searched_100_5_1", 2, "100", "5", "1"},
-    {"searched_300_3_1", 2, "300", "3", "1"},
+    {"concentric_200_5_1", 0, "200", "5", "1"},   {"concentric_1000_3_1", 0, "1000", "3", "1"},
+    {"concentric_2006_2_0", 0, "2006", "2", "0"}, {"honeycomb_200_5_1", 1, "200", "5", "1"},
+    {"honeycomb_1000_3_1", 1, "1000", "3", "1"},  {"honeycomb_1500_2_0", 1, "1500", "2", "0"},
+    {"searched_100_5_1", 2, "100", "5", "1"},     {"searched_300_3_1", 2, "300", "3", "1"},
     {"searched_2006_2_0", 2, "2006", "2", "0"},
 };
 
@@ -57,8 +53,7 @@ const FabricationModel& modelOf(const Layout& layout)
     if (layout.kind == 2) {
         packing::SearchLimits limits;
         limits.evaluations = 200'000; // the same layout at every run
-        model = searchedFabrication(
-            searchMostHoles({layout.D, layout.d, layout.e, "."}, limits));
+        model = searchedFabrication(searchMostHoles({layout.D, layout.d, layout.e, "."}, limits));
     } else {
         model = bench::runModel(layout.kind == 0 ? Arrangement::Concentric : Arrangement::Honeycomb,
                                 layout.D, layout.d, layout.e, ".");
@@ -90,8 +85,8 @@ void BM_Tour(benchmark::State& state, const Layout* layout, bool fromCorner)
     const FabricationModel& model = modelOf(*layout);
     const std::vector<drill::TourPoint> points = pointsOf(model);
     const double corner = -halfExtent(model);
-    const drill::TourPoint origin = fromCorner ? drill::TourPoint{corner, corner}
-                                               : drill::TourPoint{0, 0};
+    const drill::TourPoint origin =
+        fromCorner ? drill::TourPoint{corner, corner} : drill::TourPoint{0, 0};
     std::vector<std::int32_t> tour;
     for (auto _ : state) {
         tour = drill::drillTour(points, origin);

@@ -17,7 +17,10 @@ using drill::TourPoint;
 
 class Components {
 public:
-    explicit Components(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
+    explicit Components(std::size_t n) : parent_(n)
+    {
+        std::iota(parent_.begin(), parent_.end(), 0);
+    }
     std::size_t find(std::size_t i)
     {
         while (parent_[i] != i) {
@@ -54,7 +57,8 @@ public:
             right = std::max(right, p.x);
             top = std::max(top, p.y);
         }
-        const double width = std::max(right - left_, 1e-12), height = std::max(top - bottom_, 1e-12);
+        const double width = std::max(right - left_, 1e-12),
+                     height = std::max(top - bottom_, 1e-12);
         cell_ = std::max(std::sqrt(width * height / static_cast<double>(points.size())),
                          std::max(width, height) / 4095);
         columns_ = static_cast<std::int64_t>(width / cell_) + 1;
@@ -82,10 +86,12 @@ public:
                 if (r < 0 || r >= rows_)
                     continue;
                 const bool edge = r == r0 - ring || r == r0 + ring;
-                for (std::int64_t c = c0 - ring; c <= c0 + ring; c += edge || ring == 0 ? 1 : 2 * ring) {
+                for (std::int64_t c = c0 - ring; c <= c0 + ring;
+                     c += edge || ring == 0 ? 1 : 2 * ring) {
                     if (c < 0 || c >= columns_)
                         continue;
-                    for (const std::int32_t j : cells_[static_cast<std::size_t>(r * columns_ + c)]) {
+                    for (const std::int32_t j :
+                         cells_[static_cast<std::size_t>(r * columns_ + c)]) {
                         const double d = drill::distance(p, points_[static_cast<std::size_t>(j)]);
                         if (d < best && component(static_cast<std::size_t>(j)) != mine) {
                             best = d;
@@ -136,12 +142,15 @@ double euclideanMstLength(std::span<const TourPoint> points)
         std::vector<std::size_t> unanswered; // points whose whole list is in their component
         const auto offer = [&](std::size_t from, std::int64_t to, double d) {
             const std::size_t c = root[from];
-            const auto a = static_cast<std::int64_t>(std::min<std::size_t>(from, static_cast<std::size_t>(to)));
-            const auto b = static_cast<std::int64_t>(std::max<std::size_t>(from, static_cast<std::size_t>(to)));
+            const auto a = static_cast<std::int64_t>(
+                std::min<std::size_t>(from, static_cast<std::size_t>(to)));
+            const auto b = static_cast<std::int64_t>(
+                std::max<std::size_t>(from, static_cast<std::size_t>(to)));
             // Ties broken by the points' indices, so that the rounds never close a cycle.
             if (d < bestLength[c] ||
-                (d == bestLength[c] && std::pair(a, b) < std::pair(std::min(bestFrom[c], bestTo[c]),
-                                                                   std::max(bestFrom[c], bestTo[c])))) {
+                (d == bestLength[c] &&
+                 std::pair(a, b) < std::pair(std::min(bestFrom[c], bestTo[c]),
+                                             std::max(bestFrom[c], bestTo[c])))) {
                 bestLength[c] = d;
                 bestFrom[c] = static_cast<std::int64_t>(from);
                 bestTo[c] = to;
@@ -161,14 +170,16 @@ double euclideanMstLength(std::span<const TourPoint> points)
         }
         for (const std::size_t i : unanswered) {
             const auto listed = lists.of(i);
-            const double reach = listed.empty()
-                                     ? 0
-                                     : drill::distance(points[i], points[static_cast<std::size_t>(listed.back())]);
+            const double reach =
+                listed.empty()
+                    ? 0
+                    : drill::distance(points[i], points[static_cast<std::size_t>(listed.back())]);
             // Nothing outside is nearer than the list's farthest point.
             if (reach > bestLength[root[i]])
                 continue;
-            const auto [d, j] = grid.nearestOutside(i, [&](std::size_t p) { return root[p]; },
-                                                    std::nextafter(bestLength[root[i]], infinity));
+            const auto [d, j] = grid.nearestOutside(
+                i, [&](std::size_t p) { return root[p]; },
+                std::nextafter(bestLength[root[i]], infinity));
             if (j >= 0)
                 offer(i, j, d);
         }

@@ -45,10 +45,10 @@ DrillProgramDialog::DrillProgramDialog(QWidget* parent, const drill::DrillParame
     safeHeight_ = numberBox(this, "safeHeight", initial.safeHeight, decimals, maximum, length);
     retractHeight_ =
         numberBox(this, "retractHeight", initial.retractHeight, decimals, maximum, length);
-    plungeFeed_ = numberBox(this, "plungeFeed", initial.plungeFeed, decimals - 1,
-                            inches ? 400 : 10000, feed);
-    spindleSpeed_ = numberBox(this, "spindleSpeed", initial.spindleSpeed, 0, 100000,
-                              QStringLiteral(" tr/min"));
+    plungeFeed_ =
+        numberBox(this, "plungeFeed", initial.plungeFeed, decimals - 1, inches ? 400 : 10000, feed);
+    spindleSpeed_ =
+        numberBox(this, "spindleSpeed", initial.spindleSpeed, 0, 100000, QStringLiteral(" tr/min"));
     peck_ = numberBox(this, "peck", initial.peck, decimals, maximum, length);
     peck_->setSpecialValueText(QStringLiteral("Sans débourrage"));
 
@@ -125,9 +125,8 @@ void DrillProgramDialog::acceptIfPossible()
     accept();
 }
 
-std::optional<drill::DrillParameters> DrillProgramDialog::ask(QWidget* parent,
-                                                              const drill::DrillParameters& initial,
-                                                              LengthUnit unit)
+std::optional<drill::DrillParameters>
+DrillProgramDialog::ask(QWidget* parent, const drill::DrillParameters& initial, LengthUnit unit)
 {
     DrillProgramDialog dialog(parent, initial, unit);
     if (dialog.exec() != QDialog::Accepted)

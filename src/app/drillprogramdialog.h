@@ -24,9 +24,8 @@ public:
     drill::DrillParameters parameters() const;
 
     // Opens the dialog; the parameters accepted, or nothing when cancelled.
-    static std::optional<drill::DrillParameters> ask(QWidget* parent,
-                                                     const drill::DrillParameters& initial,
-                                                     LengthUnit unit);
+    static std::optional<drill::DrillParameters>
+    ask(QWidget* parent, const drill::DrillParameters& initial, LengthUnit unit);
 
 private:
     void acceptIfPossible();

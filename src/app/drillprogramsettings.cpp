@@ -55,12 +55,12 @@ void saveDrillParameters(const drill::DrillParameters& p, LengthUnit unit)
     store.setValue(QStringLiteral("avance"), p.plungeFeed);
     store.setValue(QStringLiteral("broche"), p.spindleSpeed);
     store.setValue(QStringLiteral("debourrage"), p.peck);
-    store.setValue(QStringLiteral("cycle"),
-                   p.cycle == drill::DrillCycle::Canned ? QStringLiteral("g81")
-                                                        : QStringLiteral("explicite"));
-    store.setValue(QStringLiteral("origine"),
-                   p.origin == drill::ProgramOrigin::Corner ? QStringLiteral("coin")
-                                                            : QStringLiteral("centre"));
+    store.setValue(QStringLiteral("cycle"), p.cycle == drill::DrillCycle::Canned
+                                                ? QStringLiteral("g81")
+                                                : QStringLiteral("explicite"));
+    store.setValue(QStringLiteral("origine"), p.origin == drill::ProgramOrigin::Corner
+                                                  ? QStringLiteral("coin")
+                                                  : QStringLiteral("centre"));
 }
 
 } // namespace cercles

@@ -12,13 +12,13 @@ namespace cercles::cli {
 // The drilling program the command line asks for; an empty path asks for none. The lengths
 // given are in the exports' unit (--unite); those not given take that unit's defaults.
 struct GcodeFile {
-    std::string path;                    // --gcode
-    std::optional<double> depth;         // --profondeur
-    std::optional<double> safeHeight;    // --securite
-    std::optional<double> retractHeight; // --degagement
-    std::optional<double> plungeFeed;    // --avance
-    std::optional<double> spindleSpeed;  // --broche
-    std::optional<double> peck;          // --debourrage
+    std::string path;                           // --gcode
+    std::optional<double> depth;                // --profondeur
+    std::optional<double> safeHeight;           // --securite
+    std::optional<double> retractHeight;        // --degagement
+    std::optional<double> plungeFeed;           // --avance
+    std::optional<double> spindleSpeed;         // --broche
+    std::optional<double> peck;                 // --debourrage
     std::optional<drill::DrillCycle> cycle;     // --cycle
     std::optional<drill::ProgramOrigin> origin; // --origine
 

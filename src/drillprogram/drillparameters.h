@@ -17,12 +17,12 @@ enum class ProgramOrigin { Centre, Corner };
 // The machining parameters, in the program's unit (per minute for the feed). Z = 0 is the
 // top of the plate, heights are above it and the depth below it.
 struct DrillParameters {
-    double depth = 0;        // --profondeur
-    double safeHeight = 0;   // --securite: travel between holes
+    double depth = 0;         // --profondeur
+    double safeHeight = 0;    // --securite: travel between holes
     double retractHeight = 0; // --degagement: where the plunge at the feed starts
-    double plungeFeed = 0;   // --avance
-    double spindleSpeed = 0; // --broche, revolutions per minute
-    double peck = 0;         // --debourrage, 0 for one plunge
+    double plungeFeed = 0;    // --avance
+    double spindleSpeed = 0;  // --broche, revolutions per minute
+    double peck = 0;          // --debourrage, 0 for one plunge
     DrillCycle cycle = DrillCycle::Explicit;
     ProgramOrigin origin = ProgramOrigin::Centre;
 

@@ -53,9 +53,8 @@ struct ProgramUnit {
 
     static ProgramUnit of(LengthUnit unit)
     {
-        return unit == LengthUnit::Inch
-                   ? ProgramUnit{unit, 5, kRapidInchesPerMinute, "G20"}
-                   : ProgramUnit{unit, 4, kRapidMillimetresPerMinute, "G21"};
+        return unit == LengthUnit::Inch ? ProgramUnit{unit, 5, kRapidInchesPerMinute, "G20"}
+                                        : ProgramUnit{unit, 4, kRapidMillimetresPerMinute, "G21"};
     }
 };
 
@@ -233,8 +232,7 @@ std::string arrangementComment(const FabricationModel& model)
 }
 
 void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole> extra,
-                       const DrillParameters& parameters, LengthUnit unit,
-                       const ByteWriter& writer)
+                       const DrillParameters& parameters, LengthUnit unit, const ByteWriter& writer)
 {
     requireExportable(model);
     if (const auto problem = parameterProblem(parameters))
@@ -297,9 +295,9 @@ void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole>
         holeCount += set->points.size();
     }
     travel += distance(at, origin);
-    const double minutes = travel / programUnit.rapid +
-                           static_cast<double>(holeCount) *
-                               minutesPerHole(parameters, programUnit.rapid);
+    const double minutes =
+        travel / programUnit.rapid +
+        static_cast<double>(holeCount) * minutesPerHole(parameters, programUnit.rapid);
 
     ProgramText program(writer, parameters, programUnit);
     std::string& out = program.out();
@@ -328,7 +326,8 @@ void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole>
     program.line(parameters.cycle == DrillCycle::Explicit ? "(Cycle : deplacements explicites)"
                  : parameters.peck > 0                    ? "(Cycle : G83 avec debourrage)"
                                                           : "(Cycle : G81)");
-    program.line("(Deplacements, depuis et vers l'origine : " + compactText(travel, 1) + " " + symbol + ")");
+    program.line("(Deplacements, depuis et vers l'origine : " + compactText(travel, 1) + " " +
+                 symbol + ")");
     program.line("(Duree estimee : " + durationText(minutes) + ", rapides comptes a " +
                  text(programUnit.rapid) + " " + symbol + "/min)");
     program.line("(Essayer d'abord a vide, au-dessus de la plaque)");

@@ -26,8 +26,8 @@ std::vector<std::int32_t> startingAt(std::span<const TourPoint> points,
                                      const std::vector<std::int32_t>& path, std::int32_t start)
 {
     const std::size_t n = path.size();
-    const auto k = static_cast<std::size_t>(
-        std::find(path.begin(), path.end(), start) - path.begin());
+    const auto k =
+        static_cast<std::size_t>(std::find(path.begin(), path.end(), start) - path.begin());
     std::vector<std::int32_t> result;
     result.reserve(n);
     if (k == 0) {
@@ -123,7 +123,8 @@ std::vector<std::int32_t> drillTour(std::span<const TourPoint> points, const Tou
     std::iota(ranking.begin(), ranking.end(), 0);
     std::stable_sort(ranking.begin(), ranking.end(),
                      [&](std::size_t a, std::size_t b) { return lengths[a] < lengths[b]; });
-    const std::size_t improved = std::min(ranking.size(), n < kImproveTwoBelow ? std::size_t{2} : std::size_t{1});
+    const std::size_t improved =
+        std::min(ranking.size(), n < kImproveTwoBelow ? std::size_t{2} : std::size_t{1});
     std::size_t best = ranking.front();
     double bestLength = std::numeric_limits<double>::infinity();
     for (std::size_t r = 0; r < improved; ++r) {

@@ -20,8 +20,8 @@ class Stretch {
 public:
     Stretch(std::span<const TourPoint> points, const NeighbourLists& neighbours,
             std::vector<std::int32_t>& order, std::vector<std::int32_t>& position,
-            const std::vector<std::int32_t>& owner, std::int32_t id, std::size_t lo,
-            std::size_t hi, double epsilon)
+            const std::vector<std::int32_t>& owner, std::int32_t id, std::size_t lo, std::size_t hi,
+            double epsilon)
         : points_(points), neighbours_(neighbours), order_(order), position_(position),
           owner_(owner), id_(id), lo_(static_cast<std::int64_t>(lo)),
           hi_(static_cast<std::int64_t>(hi)), epsilon_(epsilon)
@@ -61,10 +61,7 @@ public:
 private:
     // A point of this stretch's index among the stretch's points, for the queue's flags.
     std::int64_t rank(std::int32_t point) const { return at(point) - lo_; }
-    std::int64_t at(std::int32_t point) const
-    {
-        return position_[static_cast<std::size_t>(point)];
-    }
+    std::int64_t at(std::int32_t point) const { return position_[static_cast<std::size_t>(point)]; }
     std::int32_t pointAt(std::int64_t p) const { return order_[static_cast<std::size_t>(p)]; }
     bool mine(std::int32_t point) const { return owner_[static_cast<std::size_t>(point)] == id_; }
     bool hasEdge(std::int64_t p) const { return p >= lo_ && p + 1 < hi_; } // (p, p + 1)
@@ -293,8 +290,8 @@ void improveStretches(std::span<const TourPoint> points, const NeighbourLists& n
             owner[static_cast<std::size_t>(order[p])] = static_cast<std::int32_t>(s);
     }
     tbb::parallel_for(std::size_t{0}, starts.size() - 1, [&](std::size_t s) {
-        Stretch(points, neighbours, order, position, owner, static_cast<std::int32_t>(s),
-                starts[s], starts[s + 1], epsilon)
+        Stretch(points, neighbours, order, position, owner, static_cast<std::int32_t>(s), starts[s],
+                starts[s + 1], epsilon)
             .run();
     });
 }

@@ -37,9 +37,8 @@ public:
         paths.pop_front();
         return answer;
     }
-    std::optional<drill::DrillParameters> askDrillParameters(QWidget*,
-                                                             const drill::DrillParameters& initial,
-                                                             LengthUnit unit) override
+    std::optional<drill::DrillParameters>
+    askDrillParameters(QWidget*, const drill::DrillParameters& initial, LengthUnit unit) override
     {
         offered.push_back(initial);
         units.push_back(unit);

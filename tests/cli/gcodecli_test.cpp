@@ -21,9 +21,10 @@ TEST(GcodeOptions, ParseTheFileAndTheParameters)
 {
     std::string problem;
     const auto options = cli::parseOptions(
-        {"--gcode", "p.nc", "--profondeur", "2,5", "--securite=10", "--degagement", "0.5",
-         "--avance", "80", "--broche", "12000", "--debourrage", "1", "--cycle", "g81",
-         "--origine", "coin", "200", "12", "1"},
+        {"--gcode", "p.nc",     "--profondeur", "2,5",       "--securite=10", "--degagement",
+         "0.5",     "--avance", "80",           "--broche",  "12000",         "--debourrage",
+         "1",       "--cycle",  "g81",          "--origine", "coin",          "200",
+         "12",      "1"},
         problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->drillProgram.path, "p.nc");
@@ -33,8 +34,8 @@ TEST(GcodeOptions, ParseTheFileAndTheParameters)
     EXPECT_EQ(options->outputFiles().back().second, "p.nc");
 
     // What is not given takes the defaults of the exports' unit.
-    const auto inches = cli::parseOptions({"--gcode", "p.nc", "--unite", "in", "8", "0.5", "0.1"},
-                                          problem);
+    const auto inches =
+        cli::parseOptions({"--gcode", "p.nc", "--unite", "in", "8", "0.5", "0.1"}, problem);
     ASSERT_TRUE(inches) << problem;
     EXPECT_EQ(inches->drillProgram.parameters(LengthUnit::Inch),
               drill::defaultDrillParameters(LengthUnit::Inch));

@@ -9,8 +9,8 @@
 namespace {
 
 using cercles::LengthUnit;
-using cercles::drill::DrillParameters;
 using cercles::drill::defaultDrillParameters;
+using cercles::drill::DrillParameters;
 using cercles::drill::parameterProblem;
 
 TEST(DrillParameters, TheDefaultsMakeAProgramInEitherUnit)

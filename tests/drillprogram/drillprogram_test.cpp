@@ -20,12 +20,12 @@
 namespace {
 
 using namespace cercles;
+using cercles::testing::Replay;
+using cercles::testing::replayProgram;
 using drill::DrillCycle;
 using drill::DrillParameters;
 using drill::ExtraHole;
 using drill::ProgramOrigin;
-using cercles::testing::Replay;
-using cercles::testing::replayProgram;
 
 FabricationModel modelOf(Arrangement arrangement, const char* D, const char* d, const char* e)
 {
@@ -115,19 +115,25 @@ TEST_P(DrillProgramForms, ReplaysAsEveryHoleDrilledOnceAndSafely)
     // Blocks of ASCII only, one a line, every coordinate at the unit's decimals.
     for (const char ch : program)
         EXPECT_TRUE(static_cast<unsigned char>(ch) < 128 && (ch >= ' ' || ch == '\n'));
-    const std::string decimals = c.unit == LengthUnit::Inch ? "X0.00000 Y0.00000" : "X0.0000 Y0.0000";
+    const std::string decimals =
+        c.unit == LengthUnit::Inch ? "X0.00000 Y0.00000" : "X0.0000 Y0.0000";
     EXPECT_NE(program.find("G0 " + decimals + "\nM30\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DrillProgramForms,
-    ::testing::Values(
-        FormCase{"explicit", Arrangement::Concentric, DrillCycle::Explicit, 0, ProgramOrigin::Centre, LengthUnit::Millimetre},
-        FormCase{"explicitPecking", Arrangement::Honeycomb, DrillCycle::Explicit, 1.2, ProgramOrigin::Centre, LengthUnit::Millimetre},
-        FormCase{"g81", Arrangement::Honeycomb, DrillCycle::Canned, 0, ProgramOrigin::Centre, LengthUnit::Millimetre},
-        FormCase{"g83", Arrangement::Concentric, DrillCycle::Canned, 1, ProgramOrigin::Corner, LengthUnit::Millimetre},
-        FormCase{"explicitInches", Arrangement::Honeycomb, DrillCycle::Explicit, 0, ProgramOrigin::Corner, LengthUnit::Inch},
-        FormCase{"g81Inches", Arrangement::Concentric, DrillCycle::Canned, 0, ProgramOrigin::Corner, LengthUnit::Inch}),
+    ::testing::Values(FormCase{"explicit", Arrangement::Concentric, DrillCycle::Explicit, 0,
+                               ProgramOrigin::Centre, LengthUnit::Millimetre},
+                      FormCase{"explicitPecking", Arrangement::Honeycomb, DrillCycle::Explicit, 1.2,
+                               ProgramOrigin::Centre, LengthUnit::Millimetre},
+                      FormCase{"g81", Arrangement::Honeycomb, DrillCycle::Canned, 0,
+                               ProgramOrigin::Centre, LengthUnit::Millimetre},
+                      FormCase{"g83", Arrangement::Concentric, DrillCycle::Canned, 1,
+                               ProgramOrigin::Corner, LengthUnit::Millimetre},
+                      FormCase{"explicitInches", Arrangement::Honeycomb, DrillCycle::Explicit, 0,
+                               ProgramOrigin::Corner, LengthUnit::Inch},
+                      FormCase{"g81Inches", Arrangement::Concentric, DrillCycle::Canned, 0,
+                               ProgramOrigin::Corner, LengthUnit::Inch}),
     [](const auto& form) { return std::string(form.param.name); });
 
 TEST(DrillProgram, WritesTheCyclesAndTheHeaderAsAsked)
@@ -174,8 +180,9 @@ TEST(DrillProgram, DrillsTheExtraHolesAfterAToolChange)
             (hole.tool == 0 ? layout : extra).push_back(hole);
         EXPECT_EQ(layout.size(), model.holes.size());
         expectEachDrilledOnce(extra, fixing, 1e-4);
-        EXPECT_NE(program.find("(Changement d'outil : foret de 3.5 mm pour 4 trous de fixation)\nM0\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            program.find("(Changement d'outil : foret de 3.5 mm pour 4 trous de fixation)\nM0\n"),
+            std::string::npos);
         // Spindle off before the stop, and on again before the next hole.
         EXPECT_NE(program.find("M5\n(Changement"), std::string::npos);
         EXPECT_NE(program.find("M0\nG0 Z5.0000\nM3 S10000\n"), std::string::npos);
@@ -224,7 +231,9 @@ protected:
 TEST_F(DrillProgramFile, ReplacesTheFileOnlyWithAWholeProgram)
 {
     const std::string path = this->path("plaque.nc");
-    { std::ofstream(path) << "ancien"; }
+    {
+        std::ofstream(path) << "ancien";
+    }
     DrillParameters bad = drill::defaultDrillParameters(LengthUnit::Millimetre);
     bad.plungeFeed = 0;
     const FabricationModel model = modelOf(Arrangement::Concentric, "40", "5", "1");

@@ -12,9 +12,9 @@
 
 namespace {
 
-using cercles::drill::TourPoint;
 using cercles::drill::drillTour;
 using cercles::drill::pathLength;
+using cercles::drill::TourPoint;
 
 bool isPermutation(std::vector<std::int32_t> order, std::size_t n)
 {
@@ -43,7 +43,8 @@ std::vector<TourPoint> latticeDisc(double radius)
 {
     std::vector<TourPoint> points;
     const double rowHeight = std::sqrt(3.0) / 2;
-    for (int row = -static_cast<int>(radius / rowHeight) - 1; row * rowHeight <= radius + 1; ++row) {
+    for (int row = -static_cast<int>(radius / rowHeight) - 1; row * rowHeight <= radius + 1;
+         ++row) {
         for (int column = -static_cast<int>(radius) - 2; column <= radius + 2; ++column) {
             const TourPoint p{column + (row % 2 != 0 ? 0.5 : 0.0), row * rowHeight};
             if (std::hypot(p.x, p.y) <= radius)
@@ -72,12 +73,14 @@ std::vector<TourCase> tourCases()
         {"two, the far one first", {{10, 0}, {1, 0}}, {0, 0}},
         {"three in a row", {{2, 0}, {0, 0}, {1, 0}}, {5, 0}},
         {"the same place twice", {{1, 1}, {1, 1}, {2, 2}, {0, 0}}, {0, 0}},
-        {"a line", [] {
+        {"a line",
+         [] {
              std::vector<TourPoint> p;
              for (int i = 0; i < 40; ++i)
                  p.push_back({static_cast<double>((i * 17) % 40), 0});
              return p;
-         }(), {-1, 0}},
+         }(),
+         {-1, 0}},
         {"random", randomDisc(3000, 7), {0, 0}},
         {"random from a corner", randomDisc(3000, 8), {-50, -50}},
         {"lattice, beyond one stretch", latticeDisc(80), {0, 0}},
@@ -92,7 +95,8 @@ TEST_P(DrillTourCases, VisitsEveryPointOnceFromTheOneNearestTheOrigin)
     ASSERT_TRUE(isPermutation(tour, c.points.size()));
     if (c.points.empty())
         return;
-    EXPECT_EQ(static_cast<std::size_t>(tour.front()), cercles::drill::nearestTo(c.points, c.origin));
+    EXPECT_EQ(static_cast<std::size_t>(tour.front()),
+              cercles::drill::nearestTo(c.points, c.origin));
 
     // Never longer than the points' own order from the same start, re-joined either way.
     std::vector<std::int32_t> own(c.points.size());

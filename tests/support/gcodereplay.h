@@ -18,16 +18,16 @@ struct DrilledHole {
 // What replaying a program on a simple machine model gave: the holes drilled, in order, and
 // every rule it broke, each as a line of text naming the block.
 struct Replay {
-    std::optional<int> unitCode;    // 20 or 21, the last G20/G21 before the first move
-    bool absolute = false;          // G90 before the first move
-    bool plane = false;             // G17 before the first move
+    std::optional<int> unitCode; // 20 or 21, the last G20/G21 before the first move
+    bool absolute = false;       // G90 before the first move
+    bool plane = false;          // G17 before the first move
     std::vector<DrilledHole> holes;
     std::vector<std::string> faults;
     std::vector<std::string> comments;
     double endX = 0, endY = 0, endZ = 0;
     bool spindleOnAtEnd = true;
-    bool ended = false;      // M30 was the last block
-    int toolChanges = 0;     // M0 blocks
+    bool ended = false;       // M30 was the last block
+    int toolChanges = 0;      // M0 blocks
     double lowestTravelZ = 0; // the lowest Z of any move between holes
 };
 
