@@ -65,6 +65,8 @@ TEST(GcodeOptions, RefuseWhatDoesNotFit)
         {{"--gcode", "p.nc", "--broche", "-1", "200", "12", "1"},
          "La vitesse de broche doit être supérieure à zéro"},
         {{"--gcode=", "200", "12", "1"}, "l'option --gcode attend un nom de fichier"},
+        {{"--gcode", "p.nc", "--csv", "p.nc", "200", "12", "1"},
+         "les options --csv et --gcode désignent le même fichier : p.nc"},
     };
     for (const Case& c : cases) {
         std::string problem;
@@ -109,6 +111,21 @@ TEST_F(GcodeRun, DrillsEveryHoleOfTheThreeArrangements)
         EXPECT_EQ(replay.faults, std::vector<std::string>{}) << form[1];
         EXPECT_EQ(replay.holes.size(), csvHoles(read("p.csv"))) << form[1];
         EXPECT_TRUE(replay.ended);
+    }
+}
+
+TEST_F(GcodeRun, AProgramThatCannotBeCreatedIsReported)
+{
+    const std::vector<std::vector<std::string>> forms = {
+        {"--forme", "concentrique"}, {"--forme", "optimise", "--evaluations", "500"}};
+    for (std::vector<std::string> arguments : forms) {
+        for (const std::string& a : {std::string("--gcode"), file("absent/p.nc"),
+                                     std::string("100"), std::string("9"), std::string("2")})
+            arguments.push_back(a);
+        const cercles::testing::CliResult result = cercles::testing::runCli(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments[1];
+        EXPECT_NE(result.err.find("Impossible de créer le fichier"), std::string::npos)
+            << result.err;
     }
 }
 
