@@ -93,73 +93,44 @@ private:
             position_[static_cast<std::size_t>(pointAt(p))] = static_cast<std::int32_t>(p);
     }
 
-    // Replaces two edges by two shorter ones, one of them joining `a` to a near neighbour.
-    bool twoOpt(std::int32_t a)
+    // Replaces two edges by two shorter ones, one of them joining `a` to a near neighbour:
+    // the edge from `a` to its successor, then the one to its predecessor.
+    bool twoOpt(std::int32_t a) { return twoOpt(a, 1) || twoOpt(a, -1); }
+
+    // The edge from `a` (at i) to the point at i + step, cut with the edge from a neighbour
+    // c (at j) to the point at j + step; joining a to c and the two others reverses what lies
+    // between.
+    bool twoOpt(std::int32_t a, std::int64_t step)
     {
         const std::int64_t i = at(a);
-        if (hasEdge(i)) { // the edge to a's successor
-            const std::int32_t next = pointAt(i + 1);
-            const double current = d(a, next);
-            for (const std::int32_t c : neighbours_.of(static_cast<std::size_t>(a))) {
-                const double joined = d(a, c);
-                if (joined >= current - epsilon_)
-                    break;
-                if (!mine(c))
-                    continue;
-                const std::int64_t j = at(c);
-                if (j > i + 1) {
-                    if (freeEnd_ && j == hi_ - 1) { // c is the free end: a then c, backwards
-                        if (movable(i + 1, j)) {
-                            reverse(i + 1, j);
-                            return true;
-                        }
-                        continue;
-                    }
-                    if (!hasEdge(j) || !movable(i + 1, j))
-                        continue;
-                    const std::int32_t cNext = pointAt(j + 1);
-                    if (current + d(c, cNext) - joined - d(next, cNext) > epsilon_) {
-                        reverse(i + 1, j);
-                        return true;
-                    }
-                } else if (j < i - 0 && j + 1 < i) {
-                    if (!hasEdge(j) || !movable(j + 1, i))
-                        continue;
-                    const std::int32_t cNext = pointAt(j + 1);
-                    if (current + d(c, cNext) - joined - d(next, cNext) > epsilon_) {
-                        reverse(j + 1, i);
-                        return true;
-                    }
-                }
+        if (!hasEdge(step > 0 ? i : i - 1))
+            return false;
+        const std::int32_t b = pointAt(i + step);
+        const double current = d(a, b);
+        for (const std::int32_t c : neighbours_.of(static_cast<std::size_t>(a))) {
+            const double joined = d(a, c);
+            if (joined >= current - epsilon_)
+                break;
+            if (!mine(c))
+                continue;
+            const std::int64_t j = at(c);
+            if (j + step == i)
+                continue; // already joined to a
+            const bool beyondB = (j - i) * step > 0;
+            const std::int64_t from = beyondB ? std::min(i + step, j) : std::min(i, j + step);
+            const std::int64_t to = beyondB ? std::max(i + step, j) : std::max(i, j + step);
+            if (!movable(from, to))
+                continue;
+            if (step > 0 && freeEnd_ && j == hi_ - 1) { // c is the free end: a then c, backwards
+                reverse(from, to);
+                return true;
             }
-        }
-        if (hasEdge(i - 1)) { // the edge from a's predecessor
-            const std::int32_t previous = pointAt(i - 1);
-            const double current = d(previous, a);
-            for (const std::int32_t c : neighbours_.of(static_cast<std::size_t>(a))) {
-                const double joined = d(a, c);
-                if (joined >= current - epsilon_)
-                    break;
-                if (!mine(c))
-                    continue;
-                const std::int64_t j = at(c);
-                if (j < i - 1) {
-                    if (!hasEdge(j - 1) || !movable(j, i - 1))
-                        continue;
-                    const std::int32_t cPrevious = pointAt(j - 1);
-                    if (current + d(cPrevious, c) - joined - d(previous, cPrevious) > epsilon_) {
-                        reverse(j, i - 1);
-                        return true;
-                    }
-                } else if (j > i + 1) {
-                    if (!hasEdge(j - 1) || !movable(i, j - 1))
-                        continue;
-                    const std::int32_t cPrevious = pointAt(j - 1);
-                    if (current + d(cPrevious, c) - joined - d(previous, cPrevious) > epsilon_) {
-                        reverse(i, j - 1);
-                        return true;
-                    }
-                }
+            if (!hasEdge(step > 0 ? j : j - 1))
+                continue;
+            const std::int32_t cNext = pointAt(j + step);
+            if (current + d(c, cNext) - joined - d(b, cNext) > epsilon_) {
+                reverse(from, to);
+                return true;
             }
         }
         return false;
