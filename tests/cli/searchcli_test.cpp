@@ -212,8 +212,8 @@ TEST(SearchCli, SaysWhenThePlateIsTooLargeForTheSearch)
 {
     const CliResult r = runCli(searchArguments({"200", "0,3", "1"}));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "Plaque trop grande pour la recherche : le résultat est le meilleur réseau "
-                     "triangulaire.\n");
+    EXPECT_EQ(r.err, "Plaque trop grande pour la recherche : le résultat est la meilleure grille "
+                     "régulière triangulaire.\n");
     EXPECT_NE(r.out.find(" trous\n"), std::string::npos);
 }
 
