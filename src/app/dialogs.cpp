@@ -4,6 +4,7 @@
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -205,7 +206,11 @@ void QtDialogs::showError(QWidget* parent, const QString& title, const QString& 
 
 void QtDialogs::showAbout(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::about(parent, title, text);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        box.setIconPixmap(icon.pixmap(64, 64));
+    box.exec();
 }
 
 } // namespace cercles

@@ -151,6 +151,8 @@ MostHolesWindow::~MostHolesWindow()
 {
     // The job lets a running search finish on its own thread; it has been told to stop.
     job_.stop();
+    // Also when the program ends with the window open, which closes no window.
+    saveSettings();
 }
 
 QWidget* MostHolesWindow::createLengthFields()
@@ -321,7 +323,7 @@ void MostHolesWindow::placeBesideParent()
         return;
     const QRect room = screen->availableGeometry();
     // The window manager adds a frame around the size; leave it room.
-    const QSize size = sizeHint().expandedTo(QSize(960, 600)).boundedTo(room.size() - QSize(16, 48));
+    const QSize size = sizeHint().expandedTo(QSize(1000, 700)).boundedTo(room.size() - QSize(16, 48));
     resize(size);
     if (!owner)
         return;
@@ -329,7 +331,9 @@ void MostHolesWindow::placeBesideParent()
     // against the screen's edge, its top below the main window's title bar so that the latter
     // stays in reach.
     const QRect frame = owner->frameGeometry();
-    const int titleBar = owner->geometry().top() - frame.top();
+    // Before the window manager has framed the main window its frame is unknown: a title
+    // bar's height is assumed.
+    const int titleBar = std::max(owner->geometry().top() - frame.top(), 32);
     const int rightRoom = room.right() - frame.right();
     const int leftRoom = frame.left() - room.left();
     int x = 0;
@@ -342,7 +346,11 @@ void MostHolesWindow::placeBesideParent()
         x = rightRoom >= leftRoom ? room.right() - size.width() - 16 : room.left();
         y = frame.top() + titleBar + 8;
     }
-    y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - size.height() - 48));
+    // Shortened rather than moved up over the title bar when the screen is low.
+    const int height = std::max(std::min(size.height(), room.bottom() - y - 48),
+                                minimumSizeHint().height());
+    y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - height - 48));
+    resize(size.width(), height);
     move(x, y);
 }
 
@@ -492,7 +500,10 @@ void MostHolesWindow::tick()
     // own figure takes over when it is further. The end is for the result.
     const double fraction =
         std::max(latest ? latest->fractionDone : 0.0, budget_ > 0 ? elapsed / budget_ : 0.0);
-    progress_->setValue(std::min(static_cast<int>(fraction * kProgressSteps), kProgressSteps - 1));
+    // Once stopped, the bar stays where the user stopped it.
+    if (!stoppedAt_)
+        progress_->setValue(
+            std::min(static_cast<int>(fraction * kProgressSteps), kProgressSteps - 1));
     if (latest)
         bestCount_->setText(
             toQString(groupedCountCaption(static_cast<std::int64_t>(latest->bestCount))));
