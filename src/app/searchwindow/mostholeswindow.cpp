@@ -91,29 +91,7 @@ MostHolesWindow::MostHolesWindow(Dialogs& dialogs, ExportChoices& choices,
     left->addWidget(createExports());
     left->addStretch();
 
-    coordinateModel_ = new CoordinateModel(this);
-    coordinates_ = new QTableView(this);
-    coordinates_->setObjectName(QStringLiteral("coordinates"));
-    coordinates_->setModel(coordinateModel_);
-    coordinates_->verticalHeader()->hide();
-    coordinates_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    coordinates_->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    coordinates_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    coordinates_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    coordinates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    coordinates_->setMinimumWidth(220);
-    coordinates_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0 8px; }"
-                                               "QHeaderView::section { padding: 0 8px; }"));
-
-    drawing_ = new SearchDrawing(this);
-    drawing_->setObjectName(QStringLiteral("drawing"));
-
-    auto* panes = new QSplitter(Qt::Horizontal, this);
-    panes->addWidget(coordinates_);
-    panes->addWidget(drawing_);
-    panes->setStretchFactor(0, 1);
-    panes->setStretchFactor(1, 2);
-    panes->setChildrenCollapsible(false);
+    QSplitter* panes = createPanes();
 
     note_ = new StatusNote(this);
     // Scrolled rather than squashed when the window is made short, so that every control keeps
@@ -153,6 +131,34 @@ MostHolesWindow::~MostHolesWindow()
     job_.stop();
     // Also when the program ends with the window open, which closes no window.
     saveSettings();
+}
+
+QSplitter* MostHolesWindow::createPanes()
+{
+    coordinateModel_ = new CoordinateModel(this);
+    coordinates_ = new QTableView(this);
+    coordinates_->setObjectName(QStringLiteral("coordinates"));
+    coordinates_->setModel(coordinateModel_);
+    coordinates_->verticalHeader()->hide();
+    coordinates_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    coordinates_->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    coordinates_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    coordinates_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    coordinates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    coordinates_->setMinimumWidth(220);
+    coordinates_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0 8px; }"
+                                               "QHeaderView::section { padding: 0 8px; }"));
+
+    drawing_ = new SearchDrawing(this);
+    drawing_->setObjectName(QStringLiteral("drawing"));
+
+    auto* panes = new QSplitter(Qt::Horizontal, this);
+    panes->addWidget(coordinates_);
+    panes->addWidget(drawing_);
+    panes->setStretchFactor(0, 1);
+    panes->setStretchFactor(1, 2);
+    panes->setChildrenCollapsible(false);
+    return panes;
 }
 
 QWidget* MostHolesWindow::createLengthFields()

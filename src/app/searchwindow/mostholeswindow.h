@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QVBoxLayout;
 
@@ -109,6 +110,8 @@ private:
     QWidget* createLengthFields();
     QWidget* createSearchControls();
     QGroupBox* createExports();
+    // The coordinate table and the drawing, side by side.
+    QSplitter* createPanes();
     void connectChoices();
     void restoreSettings();
     void saveSettings() const;
