@@ -40,7 +40,8 @@ CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& 
 
     // Over the canvas's bottom edge, where the plate of the default run leaves white.
     note_ = new StatusNote(&canvas_);
-    note_->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); padding: 2px 6px;"));
+    note_->setBackground(QColor(255, 255, 255, 220));
+    note_->setContentsMargins(6, 2, 6, 2);
     note_->setGeometry(0, PlateCanvas::kSize - 24, PlateCanvas::kSize, 24);
     note_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,48 +1,73 @@
 #include "statusnote.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
-
 namespace cercles {
 
-StatusNote::StatusNote(QWidget* parent) : QLabel(parent)
+namespace {
+
+constexpr int kFadeSteps = 10;
+constexpr int kFadeStepMs = 60;
+
+} // namespace
+
+StatusNote::StatusNote(QWidget* parent)
+    : QLabel(parent), text_(palette().color(QPalette::WindowText))
 {
     setObjectName(QStringLiteral("statusNote"));
     setTextFormat(Qt::PlainText);
-    opacity_ = new QGraphicsOpacityEffect(this);
-    opacity_->setOpacity(1.0);
-    setGraphicsEffect(opacity_);
-    fading_ = new QPropertyAnimation(opacity_, "opacity", this);
-    fading_->setDuration(600);
-    fading_->setStartValue(1.0);
-    fading_->setEndValue(0.0);
-    connect(fading_, &QPropertyAnimation::finished, this, [this] {
-        clear();
-        hide();
-        opacity_->setOpacity(1.0);
-    });
-    // Hidden while it has nothing to say, its room kept in a layout.
     QSizePolicy policy = sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     setSizePolicy(policy);
     hide();
     shown_.setSingleShot(true);
-    connect(&shown_, &QTimer::timeout, this, &StatusNote::fadeOut);
+    connect(&shown_, &QTimer::timeout, this, [this] { fading_.start(kFadeStepMs); });
+    connect(&fading_, &QTimer::timeout, this, &StatusNote::fadeStep);
+}
+
+void StatusNote::setBackground(const QColor& colour)
+{
+    background_ = colour;
+    setAutoFillBackground(colour.isValid());
+    paintWith(opacity_);
 }
 
 void StatusNote::showNote(const QString& message)
 {
-    fading_->stop();
-    opacity_->setOpacity(1.0);
+    fading_.stop();
+    paintWith(1.0);
     setText(message);
     show();
     raise();
     shown_.start(kShownMs);
 }
 
-void StatusNote::fadeOut()
+void StatusNote::fadeStep()
 {
-    fading_->start();
+    const double next = opacity_ - 1.0 / kFadeSteps;
+    if (next <= 0) {
+        fading_.stop();
+        clear();
+        hide();
+        paintWith(1.0);
+        return;
+    }
+    paintWith(next);
+}
+
+// The colours at `opacity`, a palette rather than a graphics effect, which a context menu
+// or a repaint of the widget below never has to compose.
+void StatusNote::paintWith(double opacity)
+{
+    opacity_ = opacity;
+    QPalette colours = palette();
+    QColor text = text_;
+    text.setAlphaF(static_cast<float>(opacity));
+    colours.setColor(QPalette::WindowText, text);
+    if (background_.isValid()) {
+        QColor background = background_;
+        background.setAlphaF(static_cast<float>(background_.alphaF() * opacity));
+        colours.setColor(QPalette::Window, background);
+    }
+    setPalette(colours);
 }
 
 } // namespace cercles

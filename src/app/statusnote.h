@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QTimer>
-
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 
 namespace cercles {
 
 // A short message that says an export or a copy went well ("Enregistré : plaque_200_12_1.dxf")
-// and fades out after a few seconds, as a status bar's message does.
+// and fades out after a few seconds, as a status bar's message does. Hidden while it has
+// nothing to say, its room kept in a layout.
 class StatusNote final : public QLabel {
     Q_OBJECT
 
@@ -18,14 +17,19 @@ public:
 
     explicit StatusNote(QWidget* parent = nullptr);
 
+    // Over another widget, the note fills its own background so that it reads over a drawing.
+    void setBackground(const QColor& colour);
     void showNote(const QString& message);
 
 private:
-    void fadeOut();
+    void fadeStep();
+    void paintWith(double opacity);
 
     QTimer shown_;
-    QGraphicsOpacityEffect* opacity_ = nullptr;
-    QPropertyAnimation* fading_ = nullptr;
+    QTimer fading_;
+    double opacity_ = 1.0;
+    QColor text_;
+    QColor background_;
 };
 
 } // namespace cercles
