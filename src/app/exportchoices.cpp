@@ -59,15 +59,8 @@ void ExportChoices::setFolder(const QString& folder)
 
 QString paperLabel(drilling::Paper paper)
 {
-    switch (paper) {
-    case drilling::Paper::A4:
-        return QStringLiteral("A4");
-    case drilling::Paper::A3:
-        return QStringLiteral("A3");
-    case drilling::Paper::Letter:
-        return QStringLiteral("Lettre US (Letter)");
-    }
-    return {};
+    const std::string_view title = drilling::paperTitle(paper);
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 QString unitLabel(LengthUnit unit)

@@ -86,7 +86,7 @@ SheetPlan planSheets(double sideMm, Paper paper)
     const SheetPlan landscape = planFor(sideMm, paper, Orientation::Landscape, landscapeCount);
     // A NaN side counts as too large in both.
     if (!(std::min(portraitCount, landscapeCount) <= static_cast<double>(kMaxSheets)))
-        throw Error(messages::templateTooManySheets(kMaxSheets, paperName(paper)));
+        throw Error(messages::templateTooManySheets(kMaxSheets, paperTitle(paper)));
     return landscapeCount < portraitCount ? landscape : portrait;
 }
 

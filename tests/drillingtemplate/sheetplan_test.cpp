@@ -149,7 +149,14 @@ TEST(SheetPlan, RefusesMoreThanFiveHundredSheets)
             EXPECT_STREQ(error.what(), tooMany);
         }
     }
-    EXPECT_THROW(planSheets(1e5, Paper::Letter), Error);
+    // The paper named in French.
+    try {
+        planSheets(1e5, Paper::Letter);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Gabarit de perçage impossible : la plaque demanderait plus "
+                                   "de 500 feuilles Lettre US (Letter)");
+    }
 }
 
 TEST(AssemblyMap, ShowsTheSheetsAsCutAtTheirMarksInsideTheBox)
