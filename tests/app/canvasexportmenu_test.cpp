@@ -1,3 +1,4 @@
+#include "app/aboutbox.h"
 #include "app/canvasexportmenu.h"
 #include "app/dialogs.h"
 #include "app/platecanvas.h"
@@ -166,6 +167,12 @@ TEST_F(CanvasExportMenuTest, AboutNamesTheVersionTheLicenceAndQt)
     EXPECT_TRUE(about.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(dialogs.requests.empty());
+
+    // The about box shows the program's icon, built into the program when the desktop's theme
+    // does not have it: drawn, not an empty pixmap.
+    const QImage icon = programIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(32, 32), QColor(0xc8, 0x10, 0x2e)); // the centre hole
 }
 
 TEST_F(CanvasExportMenuTest, EachSaveProposesTheLengthsNameInTheLastFolderAndSaysItSaved)
