@@ -37,6 +37,14 @@ void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLay
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // The caption whole on a narrow pane: its font shrinks to the width rather than cut it.
+    QFont font = painter.font();
+    const int captionRoom = area.width() - 2 * kMargin;
+    const int wide = painter.fontMetrics().horizontalAdvance(caption);
+    if (wide > captionRoom && captionRoom > 0) {
+        font.setPointSizeF(std::max(5.0, font.pointSizeF() * captionRoom / wide));
+        painter.setFont(font);
+    }
     const int captionHeight = caption.isEmpty() ? 0 : painter.fontMetrics().height() + 4;
     const QRect room = area.adjusted(kMargin, kMargin, -kMargin, -kMargin - captionHeight);
     const double plate = layout.plate.plateDiameter;
@@ -51,9 +59,10 @@ void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLay
         const double radius = layout.plate.holeDiameter * scale / 2;
         // Below a pixel a disc would vanish; it is drawn as a dot of one pixel instead.
         const double shown = std::max(radius, 0.5);
-        const bool crossed = radius >= 4;
+        const bool crossed = radius >= 6;
         painter.setBrush(qColour(holeColour));
-        painter.setPen(radius >= 3 ? QPen(Qt::black, 1) : Qt::NoPen);
+        // An outline on small discs would turn them black.
+        painter.setPen(radius >= 5 ? QPen(Qt::black, 1) : Qt::NoPen);
         QPainterPath crosses;
         for (const packing::Centre& hole : layout.holes) {
             // Y upward, as in the exports.
