@@ -1,7 +1,6 @@
 #include "windowfixture.h"
 
 #include "app/exportchoices.h"
-#include "app/searchwindow/coordinatemodel.h"
 #include "app/searchwindow/lengthcheck.h"
 #include "app/searchwindow/mostholeswindow.h"
 #include "app/searchwindow/searchdrawing.h"
@@ -18,7 +17,6 @@
 #include "support/scratchsettings.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -27,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QThreadPool>
-#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
