@@ -70,6 +70,10 @@ public:
     ~MostHolesWindow() override;
 
     void setLengths(const TypedLengths& lengths);
+    void setLengths(const QString& outer, const QString& hole, const QString& gap)
+    {
+        setLengths(TypedLengths{outer, hole, gap});
+    }
     // Replaces the search, for tests: searchMostHoles by default.
     void setSearch(Search search) { search_ = std::move(search); }
 
