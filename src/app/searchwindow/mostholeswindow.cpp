@@ -180,7 +180,7 @@ QWidget* MostHolesWindow::createLengthFields()
     seconds_->setObjectName(QStringLiteral("seconds"));
     seconds_->setLocale(QLocale(decimalSeparator_ == QStringLiteral(".") ? QLocale::English
                                                                            : QLocale::French));
-    seconds_->setDecimals(1);
+    seconds_->setDecimals(2);
     seconds_->setRange(kMinSeconds, kMaxSeconds);
     seconds_->setValue(3); // as cercles-cli's --duree
     seconds_->setSuffix(QStringLiteral(" s"));

@@ -59,7 +59,7 @@ public:
                                                 const Progress&, const std::atomic<bool>*)>;
 
     // The budget's bounds, as cercles-cli's --duree.
-    static constexpr double kMinSeconds = 0.1;
+    static constexpr double kMinSeconds = 0.01;
     static constexpr double kMaxSeconds = 3600;
 
     // `dialogs` and `choices` must outlive the window; `holeColour` gives the colour to draw
