@@ -16,6 +16,12 @@ QString aboutText()
              QString::fromUtf8(kLicenceId), QString::fromUtf8(qVersion()));
 }
 
+QIcon programIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("io.github.cercles.Cercles"),
+                            QIcon(QStringLiteral(":/cercles/io.github.cercles.Cercles.svg")));
+}
+
 void showAboutBox(Dialogs& dialogs, QWidget* parent)
 {
     dialogs.showAbout(parent, QStringLiteral("À propos de Cercles"), aboutText());

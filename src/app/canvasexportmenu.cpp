@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "dialogs.h"
 #include "platecanvas.h"
+#include "statusnote.h"
 
 #include "app/searchwindow/mostholeslauncher.h"
 
@@ -15,60 +16,36 @@
 namespace cercles {
 
 CanvasExportMenu::CanvasExportMenu(PlateCanvas& canvas, const FabricationModel& holes,
-                                   Dialogs& dialogs)
-    : QObject(&canvas), canvas_(canvas), holes_(holes), dialogs_(dialogs)
+                                   Dialogs& dialogs, const LengthSource& lengths)
+    : QObject(&canvas), canvas_(canvas), holes_(holes), dialogs_(dialogs), lengths_(lengths),
+      choices_(new ExportChoices(this))
 {
     setObjectName(QStringLiteral("canvasExportMenu"));
+    exports_.emplace(dialogs_, *choices_);
     addAction(QStringLiteral("Exporter en DXF\u2026"), &CanvasExportMenu::exportDxf);
     addAction(QStringLiteral("Exporter en SVG\u2026"), &CanvasExportMenu::exportSvg);
     addAction(QStringLiteral("Exporter en CSV\u2026"), &CanvasExportMenu::exportCsv);
     addAction(QStringLiteral("Gabarit de perçage (PDF)\u2026"),
               &CanvasExportMenu::exportDrillingTemplate);
-    addAction(QStringLiteral("Programme de perçage (G-code)…"),
+    addAction(QStringLiteral("Programme de perçage (G-code)\u2026"),
               &CanvasExportMenu::exportDrillProgram);
-    auto* separator = new QAction(this);
-    separator->setSeparator(true);
-    canvas_.addAction(separator);
+    addSeparator();
     addAction(QStringLiteral("Enregistrer l'image\u2026"), &CanvasExportMenu::saveImage);
     addAction(QStringLiteral("Copier l'image"), &CanvasExportMenu::copyImage);
-    auto* searchSeparator = new QAction(this);
-    searchSeparator->setSeparator(true);
-    canvas_.addAction(searchSeparator);
+    addSeparator();
     addAction(QStringLiteral("Chercher le plus de trous\u2026"), &CanvasExportMenu::openMostHoles);
-
-    // The numbers are exported as typed; the unit only says what they are.
-    auto* units = new QMenu(QStringLiteral("Unité des exports"), &canvas_);
-    auto* group = new QActionGroup(units);
-    QAction* millimetres = units->addAction(QStringLiteral("Millimètres (mm)"));
-    inches_ = units->addAction(QStringLiteral("Pouces (in)"));
-    for (QAction* unit : {millimetres, inches_}) {
-        unit->setCheckable(true);
-        group->addAction(unit);
-    }
-    millimetres->setChecked(true);
-    auto* unitSeparator = new QAction(this);
-    unitSeparator->setSeparator(true);
-    canvas_.addAction(unitSeparator);
-    canvas_.addAction(units->menuAction());
-
-    auto* papers = new QMenu(QStringLiteral("Papier du gabarit"), &canvas_);
-    papers_ = new QActionGroup(papers);
-    for (const drilling::Paper paper :
-         {drilling::Paper::A4, drilling::Paper::A3, drilling::Paper::Letter}) {
-        QAction* choice = papers->addAction(QString::fromUtf8(drilling::paperName(paper).data()));
-        choice->setCheckable(true);
-        choice->setData(static_cast<int>(paper));
-        choice->setChecked(paper == drilling::Paper::A4);
-        papers_->addAction(choice);
-    }
-    canvas_.addAction(papers->menuAction());
-
-    auto* aboutSeparator = new QAction(this);
-    aboutSeparator->setSeparator(true);
-    canvas_.addAction(aboutSeparator);
+    addSeparator();
+    addChoiceMenus();
+    addSeparator();
     addAction(QStringLiteral("À propos de Cercles\u2026"), &CanvasExportMenu::about);
-
     canvas_.setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // Over the canvas's bottom edge, where the plate of the default run leaves white.
+    note_ = new StatusNote(&canvas_);
+    note_->setBackground(QColor(255, 255, 255, 220));
+    note_->setContentsMargins(6, 2, 6, 2);
+    note_->setGeometry(0, PlateCanvas::kSize - 24, PlateCanvas::kSize, 24);
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QAction* CanvasExportMenu::addAction(const QString& text, void (CanvasExportMenu::*slot)())
@@ -79,57 +56,86 @@ QAction* CanvasExportMenu::addAction(const QString& text, void (CanvasExportMenu
     return action;
 }
 
-LengthUnit CanvasExportMenu::unit() const
+void CanvasExportMenu::addSeparator()
 {
-    return inches_->isChecked() ? LengthUnit::Inch : LengthUnit::Millimetre;
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    canvas_.addAction(separator);
 }
 
-drilling::Paper CanvasExportMenu::paper() const
+void CanvasExportMenu::addChoiceMenus()
 {
-    return static_cast<drilling::Paper>(papers_->checkedAction()->data().toInt());
+    // The numbers are exported as typed; the unit only says what they are.
+    auto* units = new QMenu(QStringLiteral("Unité des exports"), &canvas_);
+    units_ = new QActionGroup(units);
+    for (const LengthUnit unit : {LengthUnit::Millimetre, LengthUnit::Inch}) {
+        QAction* choice = units->addAction(unitLabel(unit));
+        choice->setCheckable(true);
+        choice->setData(static_cast<int>(unit));
+        units_->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, unit] { choices_->setUnit(unit); });
+    }
+    canvas_.addAction(units->menuAction());
+
+    auto* papers = new QMenu(QStringLiteral("Papier du gabarit"), &canvas_);
+    papers_ = new QActionGroup(papers);
+    for (const drilling::Paper paper : kPapers) {
+        QAction* choice = papers->addAction(paperLabel(paper));
+        choice->setCheckable(true);
+        choice->setData(static_cast<int>(paper));
+        papers_->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, paper] { choices_->setPaper(paper); });
+    }
+    canvas_.addAction(papers->menuAction());
+    showChoices();
+    connect(choices_, &ExportChoices::changed, this, &CanvasExportMenu::showChoices);
 }
 
-void CanvasExportMenu::exportDxf()
+void CanvasExportMenu::showChoices()
+{
+    for (QAction* unit : units_->actions())
+        unit->setChecked(unit->data().toInt() == static_cast<int>(choices_->unit()));
+    for (QAction* paper : papers_->actions())
+        paper->setChecked(paper->data().toInt() == static_cast<int>(choices_->paper()));
+}
+
+void CanvasExportMenu::exporting(
+    std::optional<QString> (FabricationExports::*run)(QWidget*, const FabricationModel&))
 {
     showingErrors(dialogs_, canvas_.window(),
-                  [this] { exports_.exportDxf(canvas_.window(), holes_, unit()); });
+                  [&] { noteSaved(((*exports_).*run)(canvas_.window(), holes_)); });
 }
 
-void CanvasExportMenu::exportSvg()
+void CanvasExportMenu::noteSaved(const std::optional<QString>& path)
 {
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { exports_.exportSvg(canvas_.window(), holes_, unit()); });
+    if (path)
+        note_->showNote(savedNote(*path));
 }
 
-void CanvasExportMenu::exportCsv()
-{
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { exports_.exportCsv(canvas_.window(), holes_, unit()); });
-}
+void CanvasExportMenu::exportDxf() { exporting(&FabricationExports::exportDxf); }
+void CanvasExportMenu::exportSvg() { exporting(&FabricationExports::exportSvg); }
+void CanvasExportMenu::exportCsv() { exporting(&FabricationExports::exportCsv); }
 
 void CanvasExportMenu::exportDrillingTemplate()
 {
-    showingErrors(dialogs_, canvas_.window(), [this] {
-        exports_.exportDrillingTemplate(canvas_.window(), holes_, unit(), paper());
-    });
+    exporting(&FabricationExports::exportDrillingTemplate);
 }
 
-void CanvasExportMenu::exportDrillProgram()
-{
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { exports_.exportDrillProgram(canvas_.window(), holes_, unit()); });
-}
+void CanvasExportMenu::exportDrillProgram() { exporting(&FabricationExports::exportDrillProgram); }
 
 void CanvasExportMenu::saveImage()
 {
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { exports_.savePicture(canvas_.window(), canvas_.picture()); });
+    showingErrors(dialogs_, canvas_.window(), [this] {
+        noteSaved(exports_->savePicture(canvas_.window(), canvas_.picture(), holes_));
+    });
 }
 
 void CanvasExportMenu::copyImage()
 {
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { QGuiApplication::clipboard()->setImage(canvas_.picture()); });
+    showingErrors(dialogs_, canvas_.window(), [this] {
+        QGuiApplication::clipboard()->setImage(canvas_.picture());
+        note_->showNote(QStringLiteral("Image copiée dans le presse-papiers"));
+    });
 }
 
 void CanvasExportMenu::about()
@@ -139,8 +145,9 @@ void CanvasExportMenu::about()
 
 void CanvasExportMenu::openMostHoles()
 {
-    showingErrors(dialogs_, canvas_.window(),
-                  [this] { openMostHolesWindow(*canvas_.window(), dialogs_); });
+    showingErrors(dialogs_, canvas_.window(), [this] {
+        openMostHolesWindow(*canvas_.window(), lengths_, dialogs_, *choices_);
+    });
 }
 
 } // namespace cercles

@@ -6,6 +6,7 @@
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +64,8 @@ std::optional<QString> QtDialogs::askSavePath(QWidget* parent, const SaveQuestio
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
+    // The program asks its own question (mayReplace), once the extension is known.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDefaultSuffix(question.defaultSuffix);
     if (!question.filter.isEmpty())
         dialog.setNameFilter(question.filter);
@@ -84,6 +87,7 @@ std::optional<FileChoice> askFile(QWidget* parent, const FileQuestion& question,
 {
     QFileDialog dialog(parent, question.title);
     dialog.setAcceptMode(mode);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
     if (!question.filters.isEmpty())
@@ -114,6 +118,12 @@ public:
           dialog_(new QProgressDialog(label, QStringLiteral("Annuler"), 0, 0, parent))
     {
         dialog_->setWindowTitle(title);
+        // Wide enough that the window manager shows the whole title, with room for its
+        // buttons.
+        const QFontMetrics metrics(dialog_->font());
+        dialog_->setMinimumWidth(std::max(metrics.horizontalAdvance(title),
+                                          metrics.horizontalAdvance(label)) +
+                                 160);
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
@@ -169,7 +179,14 @@ std::optional<FileChoice> QtDialogs::askOpenFile(QWidget* parent, const FileQues
 
 bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
 {
-    return QMessageBox::question(parent, title, question) == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    // What cannot be undone is never the default.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool QtDialogs::askPrintSettings(QWidget* parent, QPrinter& printer, int pageCount)
@@ -198,7 +215,11 @@ void QtDialogs::showError(QWidget* parent, const QString& title, const QString& 
 
 void QtDialogs::showAbout(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::about(parent, title, text);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        box.setIconPixmap(icon.pixmap(64, 64));
+    box.exec();
 }
 
 } // namespace cercles

@@ -22,7 +22,6 @@ struct SaveQuestion {
     QString proposed;      // the path to propose; empty the first time
     QString defaultSuffix; // given to a name typed without an extension
     QString filter;        // the file types offered, such as "Dessin DXF (*.dxf)"; empty: all
-    bool confirmOverwrite = false;
 };
 
 // What the preview's file dialogs ask: where they start, the name they propose, the file
@@ -57,16 +56,17 @@ public:
 
     // The colour chosen from `initial`, or nothing when cancelled.
     virtual std::optional<QColor> askColour(QWidget* parent, const QColor& initial) = 0;
-    // A path to save to; nothing when cancelled.
+    // A path to save to; nothing when cancelled. The dialog never asks before replacing a
+    // file: its caller does, with mayReplace.
     virtual std::optional<QString> askSavePath(QWidget* parent, const SaveQuestion& question) = 0;
-    // A file to save to, the dialog asking before it replaces the file as typed; nothing when
-    // cancelled.
+    // A file to save to; nothing when cancelled. As askSavePath, it does not ask about
+    // replacing.
     virtual std::optional<FileChoice> askSaveFile(QWidget* parent,
                                                   const FileQuestion& question) = 0;
     // An existing file to open; nothing when cancelled.
     virtual std::optional<FileChoice> askOpenFile(QWidget* parent,
                                                   const FileQuestion& question) = 0;
-    // A question answered "Oui" (true) or "Non".
+    // A question answered "Oui" (true) or "Non", "Non" by default.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
     // The print dialog for a report of `pageCount` pages: sets up `printer`; false when
     // cancelled.

@@ -24,8 +24,7 @@ double number(const QSettings& store, const QString& key, double fallback)
 drill::DrillParameters loadDrillParameters(LengthUnit unit)
 {
     const drill::DrillParameters defaults = drill::defaultDrillParameters(unit);
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Cercles"),
-                    QStringLiteral("cercles"));
+    QSettings store;
     store.beginGroup(group(unit));
     drill::DrillParameters p;
     p.depth = number(store, QStringLiteral("profondeur"), defaults.depth);
@@ -46,8 +45,7 @@ drill::DrillParameters loadDrillParameters(LengthUnit unit)
 
 void saveDrillParameters(const drill::DrillParameters& p, LengthUnit unit)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Cercles"),
-                    QStringLiteral("cercles"));
+    QSettings store;
     store.beginGroup(group(unit));
     store.setValue(QStringLiteral("profondeur"), p.depth);
     store.setValue(QStringLiteral("securite"), p.safeHeight);

@@ -6,7 +6,7 @@
 namespace cercles {
 
 // The drilling program's parameters last accepted, kept for each unit between sessions in
-// the user's settings (an INI file, "Cercles/cercles.ini" in the user's configuration folder).
+// the user's settings, beside the exports' other choices.
 // A value missing or unreadable there takes the unit's default.
 drill::DrillParameters loadDrillParameters(LengthUnit unit);
 void saveDrillParameters(const drill::DrillParameters& parameters, LengthUnit unit);

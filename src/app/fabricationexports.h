@@ -2,9 +2,12 @@
 
 #include "savedialog.h"
 
-#include "drillingtemplate/paper.h"
 #include "fabrication/fabrication.h"
 
+#include <QString>
+
+#include <optional>
+#include <string>
 #include <string_view>
 
 class QImage;
@@ -13,31 +16,46 @@ class QWidget;
 namespace cercles {
 
 class Dialogs;
+class ExportChoices;
 
-// The exports of a layout's holes and of its picture, each through its own save dialog, which
-// remembers its path and asks before replacing a file. An export of a model that cannot be
-// exported raises its Error before any dialog opens; a cancelled dialog writes nothing.
+// The exports of a layout's holes, of its picture and of its table, each through its own save
+// dialog. Every dialog starts in the folder of the last export (shared, remembered between
+// sessions), proposes a name made of the lengths ("plaque_200_12_1.dxf") and asks before
+// replacing a file; the unit and the paper are the shared choices. An export of a model that
+// cannot be exported raises its Error before any dialog opens. Each returns the path written,
+// or nothing when the dialog was cancelled.
 class FabricationExports {
 public:
-    // `dialogs` must outlive it.
-    explicit FabricationExports(Dialogs& dialogs) : dialogs_(dialogs) {}
+    // `dialogs` and `choices` must outlive it.
+    FabricationExports(Dialogs& dialogs, ExportChoices& choices)
+        : dialogs_(dialogs), choices_(choices)
+    {
+    }
 
-    void exportDxf(QWidget* parent, const FabricationModel& model, LengthUnit unit);
-    void exportSvg(QWidget* parent, const FabricationModel& model, LengthUnit unit);
-    void exportCsv(QWidget* parent, const FabricationModel& model, LengthUnit unit);
-    void exportDrillingTemplate(QWidget* parent, const FabricationModel& model, LengthUnit unit,
-                                drilling::Paper paper);
-    void savePicture(QWidget* parent, const QImage& picture);
+    std::optional<QString> exportDxf(QWidget* parent, const FabricationModel& model);
+    std::optional<QString> exportSvg(QWidget* parent, const FabricationModel& model);
+    std::optional<QString> exportCsv(QWidget* parent, const FabricationModel& model);
+    std::optional<QString> exportDrillingTemplate(QWidget* parent, const FabricationModel& model);
     // The parameters asked for (and remembered), then the file.
-    void exportDrillProgram(QWidget* parent, const FabricationModel& model, LengthUnit unit);
+    std::optional<QString> exportDrillProgram(QWidget* parent, const FabricationModel& model);
+    // The picture is named after the model's lengths.
+    std::optional<QString> savePicture(QWidget* parent, const QImage& picture,
+                                       const FabricationModel& model);
+    // A table already in its file's bytes, named after the model's lengths.
+    std::optional<QString> saveTable(QWidget* parent, const std::string& bytes,
+                                     const FabricationModel& model);
 
 private:
     using Writer = std::string (*)(const FabricationModel&, LengthUnit);
 
-    void exportWith(SaveDialog& dialog, Writer write, QWidget* parent,
-                    const FabricationModel& model, LengthUnit unit);
+    std::optional<QString> exportWith(SaveDialog& dialog, Writer write, QWidget* parent,
+                                      const FabricationModel& model);
+    // Asks for the path, proposing the lengths' name in the last export's folder.
+    bool choosePath(SaveDialog& dialog, QWidget* parent, const FabricationModel& model);
+    QString saved(const SaveDialog& dialog);
 
     Dialogs& dialogs_;
+    ExportChoices& choices_;
     SaveDialog dxf_{QStringLiteral("dxf"), QStringLiteral("Dessin DXF (*.dxf)"),
                     SaveDialog::Overwrite::AfterAsking};
     SaveDialog svg_{QStringLiteral("svg"), QStringLiteral("Image SVG (*.svg)"),
@@ -50,6 +68,15 @@ private:
                    SaveDialog::Overwrite::AfterAsking};
     SaveDialog png_{QStringLiteral("png"), QStringLiteral("Image PNG (*.png)"),
                     SaveDialog::Overwrite::AfterAsking};
+    SaveDialog table_{QStringLiteral("txt"), QStringLiteral("Texte (*.txt)"),
+                      SaveDialog::Overwrite::AfterAsking};
 };
+
+// "plaque_200_12_1": the lengths of the model's run, as the report writes them (decimal
+// comma); "plaque" when there is no run.
+QString exportBaseName(const FabricationModel& model);
+
+// The window's note once a file is written: "Enregistré : plaque_200_12_1.dxf".
+QString savedNote(const QString& path);
 
 } // namespace cercles

@@ -1,3 +1,4 @@
+#include "aboutbox.h"
 #include "dialogs.h"
 #include "preview/tf_qr.h"
 #include "startup.h"
@@ -13,9 +14,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cercles"));
+    // The settings' file: ~/.config/Cercles/Cercles.conf.
+    QApplication::setOrganizationName(QStringLiteral("Cercles"));
     // The menu entry and the icon installed with the program; desktops match the window to them.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cercles.Cercles"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.cercles.Cercles")));
+    QApplication::setWindowIcon(cercles::programIcon());
     cercles::installFrenchTranslations(application);
     cercles::installFontSubstitutes();
 

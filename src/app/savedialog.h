@@ -11,10 +11,11 @@ namespace cercles {
 
 class Dialogs;
 
-// A save-file dialog that remembers the path last confirmed in it and proposes it next time.
+// A save-file dialog that remembers the path last confirmed in it.
 class SaveDialog {
 public:
-    // The tables' dialogs replace a file without asking; the exports' ask first.
+    // The main window's tables replace a file without asking; every other save asks first,
+    // with the program's one question (mayReplace).
     enum class Overwrite { Silently, AfterAsking };
 
     explicit SaveDialog(QString defaultExtension, QString filter = {},
@@ -24,10 +25,14 @@ public:
     {
     }
 
-    // Asks for a path; false when cancelled. A name without an extension gets the default one.
-    bool execute(Dialogs& dialogs, QWidget* parent);
+    // Asks for a path, proposing `proposed` (a whole path) or, when it is empty, the path last
+    // confirmed here. A name without an extension gets the default one. False when cancelled,
+    // or when asked before replacing a file, the user answers "Non" and then cancels the
+    // dialog that comes back.
+    bool execute(Dialogs& dialogs, QWidget* parent, const QString& proposed = {});
 
     const QString& fileName() const { return fileName_; }
+    const QString& defaultExtension() const { return defaultExtension_; }
     // Writes `bytes` as the whole file last chosen, named in the system's file-name encoding.
     void save(std::string_view bytes) const;
 

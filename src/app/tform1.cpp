@@ -118,7 +118,7 @@ TForm1::~TForm1()
 void TForm1::createControls()
 {
     Pb1 = placed(new PlateCanvas(this), "Pb1", 405, 5, 500, 500);
-    new CanvasExportMenu(*Pb1, fabrication_, dialogs_);
+    new CanvasExportMenu(*Pb1, fabrication_, dialogs_, *this);
 
     A_NbTrou = new HoleCountLabel(this);
     A_NbTrou->setObjectName(QStringLiteral("A_NbTrou"));
@@ -270,6 +270,11 @@ void TForm1::Button1Click()
 void TForm1::Button4Click()
 {
     handle([this] { save(*Sd2, *M2); });
+}
+
+TypedLengths TForm1::typedLengths() const
+{
+    return {S_Dext->text(), S_Dled->text(), S_Ep->text()};
 }
 
 void TForm1::save(SaveDialog& dialog, TablePane& table)

@@ -4,6 +4,7 @@
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
 #include "fabrication/fabrication.h"
+#include "searchwindow/lengthsource.h"
 
 #include <QColor>
 #include <QWidget>
@@ -38,7 +39,7 @@ struct ColourDialog {
 
 // The main window "Cercles dans un cercle": the three lengths with their spinners, the
 // arrangement, the buttons, the two tables, the hole count and the plate canvas.
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, public LengthSource {
     Q_OBJECT
 
 public:
@@ -79,6 +80,11 @@ public:
 
     Colour CouleurTrou() const { return couleurTrou_; }
     ActivationRule& activationRule() { return *activation_; }
+
+    // What the window "Le plus de trous" starts from.
+    TypedLengths typedLengths() const override;
+    QString typedDecimalSeparator() const override { return decimalSeparator_; }
+    Colour drawnHoleColour() const override { return couleurTrou_; }
 
 private:
     void createControls();

@@ -44,7 +44,7 @@ void showProgress(const packing::SearchProgress& progress)
 {
     const auto percent = static_cast<std::int64_t>(progress.fractionDone * 100);
     std::string line = "\rRecherche : " + integerText(percent) + " % \u00b7 " +
-                       countCaption(static_cast<std::int64_t>(progress.bestCount)) + "   ";
+                       groupedCountCaption(static_cast<std::int64_t>(progress.bestCount)) + "   ";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }

@@ -36,4 +36,9 @@ std::optional<Paper> paperFromName(std::string_view name)
     return std::nullopt;
 }
 
+std::string_view paperTitle(Paper paper)
+{
+    return paper == Paper::Letter ? "Lettre US (Letter)" : paperName(paper);
+}
+
 } // namespace cercles::drilling

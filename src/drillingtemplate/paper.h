@@ -19,5 +19,7 @@ PaperSize paperSize(Paper paper);
 // "A4", "A3", "Letter": the names the command line takes and the sheets are called by.
 std::string_view paperName(Paper paper);
 std::optional<Paper> paperFromName(std::string_view name);
+// The name French texts give it: "A4", "A3", "Lettre US (Letter)".
+std::string_view paperTitle(Paper paper);
 
 } // namespace cercles::drilling

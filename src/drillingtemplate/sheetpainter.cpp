@@ -3,6 +3,7 @@
 #include "holemarks.h"
 #include "templateplan.h"
 
+#include <algorithm>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -201,16 +202,18 @@ void paintAssemblyMap(QPainter& painter, Pen& pen, const TemplatePlan& plan,
     }
     pen.use(kInk, kHoleLineMm);
     pen.circle(map.plateCentre, map.plateRadius);
-    // Numbers only where they fit in their cell.
-    const double em = std::min(2.5, map.cells.front().height * 0.6);
+    // Every cell carries its number, as large as the cells allow and never larger than the
+    // title's, beside the outline where the cell has room for it.
     const QString widest = QString::number(map.cells.size());
-    if (em >= kMinNumberEmMm &&
-        pen.widthMm(pen.font(em), widest) < map.cells.front().width * 0.9)
-        for (std::size_t cell = 0; cell < map.cells.size(); ++cell) {
-            const PaperRect& r = map.cells[cell];
-            pen.text(QString::number(cell + 1), r.left + r.width / 2,
-                     r.top + r.height / 2 + em * 0.36, em, true);
-        }
+    const PaperRect& first = map.cells.front();
+    const double atOneMm = pen.widthMm(pen.font(1.0), widest);
+    const double em = std::min({2.5, first.height * 0.55, first.width * 0.7 / atOneMm});
+    for (std::size_t cell = 0; cell < map.cells.size(); ++cell) {
+        const QString number = QString::number(cell + 1);
+        const LabelPlace place = placeLabel(map.cells[cell], pen.widthMm(pen.font(1.0), number),
+                                            0.75, em, map.plateCentre, map.plateRadius);
+        pen.text(number, place.centre.x, place.centre.y + place.em * 0.36, place.em, true);
+    }
 }
 
 void paintStrip(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::size_t sheet)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cercles::drilling {
 
@@ -85,7 +86,7 @@ SheetPlan planSheets(double sideMm, Paper paper)
     const SheetPlan landscape = planFor(sideMm, paper, Orientation::Landscape, landscapeCount);
     // A NaN side counts as too large in both.
     if (!(std::min(portraitCount, landscapeCount) <= static_cast<double>(kMaxSheets)))
-        throw Error(messages::templateTooManySheets(kMaxSheets, paperName(paper)));
+        throw Error(messages::templateTooManySheets(kMaxSheets, paperTitle(paper)));
     return landscapeCount < portraitCount ? landscape : portrait;
 }
 
@@ -114,6 +115,70 @@ AssemblyMap assemblyMap(const SheetPlan& plan, const PaperRect& box, double plat
     map.plateCentre = {paperX(0), paperY(0)};
     map.plateRadius = plateRadiusMm * map.scale;
     return map;
+}
+
+namespace {
+
+// How far the label's box keeps from the circle's line: positive when wholly inside or wholly
+// outside the circle, negative when the line crosses it.
+double clearance(Point at, double width, double height, Point centre, double radius)
+{
+    const double left = at.x - width / 2 - centre.x;
+    const double right = at.x + width / 2 - centre.x;
+    const double top = at.y - height / 2 - centre.y;
+    const double bottom = at.y + height / 2 - centre.y;
+    const double nearX = left > 0 ? left : right < 0 ? -right : 0;
+    const double nearY = top > 0 ? top : bottom < 0 ? -bottom : 0;
+    const double nearest = std::hypot(nearX, nearY);
+    const double farthest =
+        std::hypot(std::max(std::abs(left), std::abs(right)), std::max(std::abs(top), std::abs(bottom)));
+    return std::max(radius - farthest, nearest - radius);
+}
+
+// The centre of a box of `width` × `height` inside `cell` farthest from the circle's line,
+// and how far it keeps from it.
+std::pair<Point, double> clearestPlace(const PaperRect& cell, double width, double height,
+                                       Point centre, double radius)
+{
+    // Candidates on a grid over the room the box leaves in the cell, the cell's centre first
+    // so that it wins a tie.
+    constexpr int kSteps = 8;
+    const double roomX = std::max(0.0, cell.width - width);
+    const double roomY = std::max(0.0, cell.height - height);
+    Point best{cell.left + cell.width / 2, cell.top + cell.height / 2};
+    double bestClearance = clearance(best, width, height, centre, radius);
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const Point at{cell.left + std::min(width, cell.width) / 2 + roomX * i / kSteps,
+                           cell.top + std::min(height, cell.height) / 2 + roomY * j / kSteps};
+            const double clear = clearance(at, width, height, centre, radius);
+            if (clear > bestClearance + 1e-9) {
+                best = at;
+                bestClearance = clear;
+            }
+        }
+    }
+    return {best, bestClearance};
+}
+
+} // namespace
+
+LabelPlace placeLabel(const PaperRect& cell, double widthPerEm, double heightPerEm, double em,
+                      Point centre, double radius)
+{
+    // Off the cell's lines too, so that neighbours' numbers never run together.
+    const double pad = 0.1 * std::min(cell.width, cell.height);
+    const PaperRect inner{cell.left + pad, cell.top + pad, cell.width - 2 * pad,
+                          cell.height - 2 * pad};
+    LabelPlace place;
+    for (double tried = em; tried >= em / 4; tried *= 0.85) {
+        const auto [at, clear] =
+            clearestPlace(inner, widthPerEm * tried, heightPerEm * tried, centre, radius);
+        place = {at, tried};
+        if (clear > 0)
+            break;
+    }
+    return place;
 }
 
 } // namespace cercles::drilling

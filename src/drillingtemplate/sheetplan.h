@@ -91,4 +91,18 @@ struct AssemblyMap {
 
 AssemblyMap assemblyMap(const SheetPlan& plan, const PaperRect& box, double plateRadiusMm);
 
+// A sheet's number on the assembly map: the centre of its box and its em, in millimetres.
+struct LabelPlace {
+    Point centre;
+    double em = 0;
+};
+
+// Where the number goes inside `cell`: a box of `widthPerEm` × `heightPerEm` times its em,
+// placed where it keeps farthest from the circle of `radius` around `centre` (the plate's
+// outline on the map), so that the outline never runs through the number. A cell the
+// outline divides into parts too small for it takes a smaller number, down to a quarter of
+// `em`.
+LabelPlace placeLabel(const PaperRect& cell, double widthPerEm, double heightPerEm, double em,
+                      Point centre, double radius);
+
 } // namespace cercles::drilling

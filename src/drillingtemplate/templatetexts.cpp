@@ -1,5 +1,7 @@
 #include "templatetexts.h"
 
+#include "engine/numbertext.h"
+
 #include <array>
 #include <charconv>
 
@@ -39,8 +41,8 @@ std::string titleLine(const FabricationModel& model, LengthUnit unit,
     return "Gabarit de perçage 1:1 \u2014 plaque \u00D8 " + readableLength(model.plateDiameter) +
            " " + symbol + ", trous \u00D8 " + readableLength(model.holeDiameter) + " " +
            symbol + ", écart " + readableLength(model.gap) + " " + symbol + " \u2014 " +
-           std::string(arrangement) + " \u2014 " + std::to_string(count) +
-           (count > 1 ? " trous" : " trou") +
+           std::string(arrangement) + " \u2014 " +
+           groupedCountCaption(static_cast<std::int64_t>(count)) +
            " \u2014 imprimer à 100 %, sans ajustement à la page";
 }
 

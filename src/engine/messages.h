@@ -15,10 +15,10 @@ inline constexpr std::string_view kWriteError = "Erreur d'écriture dans le flux
 // Limits of this program's own: a run that would go beyond them stops with these.
 inline constexpr std::string_view kTooManyRings =
     "Trop d'anneaux : le calcul est limité à 500 anneaux";
-// Large numbers take a no-break space as the thousands separator, so that the error box never
-// breaks a number across two lines.
+// Large numbers are grouped with the thin no-break space, as everywhere Cercles writes its own
+// text, so that the error box never breaks a number across two lines.
 inline constexpr std::string_view kTooManyPositions =
-    "Trop de positions à examiner : le calcul est limité à 5\u00A0000\u00A0000 positions";
+    "Trop de positions à examiner : le calcul est limité à 5\u202F000\u202F000 positions";
 // A concentric run whose rings would never move outward.
 inline constexpr std::string_view kPitchNotPositive =
     "Le diamètre du trou plus l'espace entre 2 trous doit être supérieur à 0";

@@ -213,4 +213,27 @@ std::string countCaption(std::int64_t count)
     return text;
 }
 
+std::string groupedIntegerText(std::int64_t value)
+{
+    const std::string plain = integerText(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t digits = plain.size() - sign;
+    if (digits < 4)
+        return plain;
+    std::string grouped = plain.substr(0, sign);
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            grouped += kDigitGroupSeparator;
+        grouped += plain[sign + i];
+    }
+    return grouped;
+}
+
+std::string groupedCountCaption(std::int64_t count)
+{
+    std::string text = groupedIntegerText(count);
+    text += count <= 1 ? " trou" : " trous";
+    return text;
+}
+
 } // namespace cercles

@@ -25,7 +25,19 @@ std::string fixedText(long double value, int precision, std::string_view decimal
 std::string generalText(long double value, std::string_view decimalSeparator,
                         int precision = 15);
 
-// The hole-count caption: "1 trou", "0 trou", "173 trous".
+// The hole-count caption: "1 trou", "0 trou", "173 trous". The main window's label writes
+// the count in plain digits.
 std::string countCaption(std::int64_t count);
+
+// The French thin no-break space (U+202F, in UTF-8) that groups the digits of Cercles' own
+// texts by three.
+inline constexpr std::string_view kDigitGroupSeparator = "\u202F";
+
+// Plain decimal with the digits grouped by three from four digits on: "999", "1\u202F000",
+// "-11\u202F750". Only for Cercles' own texts, never for the tables and files whose format is
+// fixed (the ring and coordinate tables, CSV, DXF, the saved report).
+std::string groupedIntegerText(std::int64_t value);
+// countCaption with the count grouped: "11\u202F750 trous".
+std::string groupedCountCaption(std::int64_t count);
 
 } // namespace cercles

@@ -78,14 +78,16 @@ void writeSvg(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
     appendLength(out, 2 * extent);
     out += "\">\n";
 
+    // Read by people: the lengths with the decimal comma and the count grouped, as Cercles
+    // writes its own texts; the drawing's numbers keep the file's format.
     out += "  <title>Plaque de ";
-    appendLength(out, model.plateDiameter);
+    out += generalText(model.plateDiameter, ",");
     out += ' ';
     out += symbol;
     out += ", ";
-    out += countCaption(static_cast<std::int64_t>(model.holes.size()));
+    out += groupedCountCaption(static_cast<std::int64_t>(model.holes.size()));
     out += " de ";
-    appendLength(out, model.holeDiameter);
+    out += generalText(model.holeDiameter, ",");
     out += ' ';
     out += symbol;
     out += "</title>\n";

@@ -20,7 +20,7 @@ constexpr std::string_view kCoordinateHeader = "N        X            Y";
 
 std::string countText(const std::optional<std::size_t>& count)
 {
-    return count ? integerText(static_cast<std::int64_t>(*count)) : std::string("\u2014");
+    return count ? groupedIntegerText(static_cast<std::int64_t>(*count)) : std::string("\u2014");
 }
 
 // From the centre outward, and on one circle counter-clockwise from the right. Distances are
@@ -82,7 +82,7 @@ std::string comparisonLine(const SearchedLayout& layout)
 {
     std::string line = "Concentrique " + countText(layout.concentricCount);
     line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
-    line += " \u00b7 R\u00e9seau " + countText(layout.latticeCount);
+    line += " \u00b7 Grille r\u00e9guli\u00e8re " + countText(layout.latticeCount);
     line += " \u00b7 Trouv\u00e9 " + countText(layout.holes.size());
     return line;
 }

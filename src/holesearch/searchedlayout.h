@@ -40,10 +40,11 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
 
 // Said when the plate was too large for the search.
 inline constexpr std::string_view kLatticeOnlyNotice =
-    "Plaque trop grande pour la recherche : le résultat est le meilleur réseau triangulaire";
+    "Plaque trop grande pour la recherche : le résultat est la meilleure grille régulière triangulaire";
 
-// "Concentrique 173 · Nid d'abeilles 195 · Réseau 199 · Trouvé 199"; an arrangement that
-// stopped at an error shows "—".
+// "Concentrique 173 · Nid d'abeilles 195 · Grille régulière 199 · Trouvé 199", the counts
+// grouped by three (U+202F) from four digits on; an arrangement that stopped at an error
+// shows "—".
 std::string comparisonLine(const SearchedLayout& layout);
 
 // The coordinate table: a header, then one line per hole: its number, X and Y in units from

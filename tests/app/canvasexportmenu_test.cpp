@@ -1,10 +1,14 @@
+#include "app/aboutbox.h"
 #include "app/canvasexportmenu.h"
 #include "app/dialogs.h"
 #include "app/platecanvas.h"
 #include "app/tform1.h"
 
 #include "engine/linestore.h"
+#include "app/exportchoices.h"
+#include "app/statusnote.h"
 #include "support/fakedialogs.h"
+#include "support/scratchsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,15 +37,23 @@ public:
         QString proposed;
         QString suffix;
         QString filter;
-        bool confirmOverwrite;
     };
 
     std::optional<QColor> askColour(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<QString> askSavePath(QWidget*, const SaveQuestion& question) override
     {
-        requests.push_back(
-            {question.proposed, question.defaultSuffix, question.filter, question.confirmOverwrite});
+        requests.push_back({question.proposed, question.defaultSuffix, question.filter});
+        if (!laterAnswers.empty()) {
+            const QString next = laterAnswers.front();
+            laterAnswers.pop_front();
+            return next;
+        }
         return answer;
+    }
+    bool askYesNo(QWidget*, const QString& title, const QString& question) override
+    {
+        questions.push_back(title + QLatin1Char('|') + question);
+        return replace;
     }
     void showError(QWidget*, const QString&, const QString& message) override
     {
@@ -52,6 +66,9 @@ public:
     std::vector<QString> abouts;
 
     std::optional<QString> answer;
+    std::deque<QString> laterAnswers; // answered before `answer`, one per dialog
+    bool replace = true;
+    std::vector<QString> questions;
     std::vector<SaveRequest> requests;
     std::vector<QString> errors;
 };
@@ -71,19 +88,23 @@ protected:
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance())
             new QApplication(argc, argv);
+        cercles::testing::useScratchSettings();
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        form.FormActivate(); // the first picture, holes in red
+        // Each test starts from a first session: no folder, unit or paper chosen yet.
+        cercles::testing::clearScratchSettings();
+        form = std::make_unique<TForm1>(dialogs, QStringLiteral(","));
+        form->FormActivate(); // the first picture, holes in red
         ASSERT_TRUE(dialogs.errors.empty());
     }
 
-    PlateCanvas& canvas() { return *form.findChild<PlateCanvas*>(QStringLiteral("Pb1")); }
+    PlateCanvas& canvas() { return *form->findChild<PlateCanvas*>(QStringLiteral("Pb1")); }
     QLineEdit& field(const char* name)
     {
-        return *form.findChild<QLineEdit*>(QString::fromLatin1(name));
+        return *form->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
     QAction* action(const QString& text)
     {
@@ -109,9 +130,11 @@ protected:
         return path;
     }
 
+    QString note() const { return form->findChild<StatusNote*>("statusNote")->text(); }
+
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
-    TForm1 form{dialogs, QStringLiteral(",")};
+    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(CanvasExportMenuTest, OffersItsActionsInTheCanvasContextMenu)
@@ -145,43 +168,89 @@ TEST_F(CanvasExportMenuTest, AboutNamesTheVersionTheLicenceAndQt)
     EXPECT_TRUE(about.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(dialogs.requests.empty());
+
+    // The about box shows the program's icon, built into the program when the desktop's theme
+    // does not have it: drawn, not an empty pixmap.
+    const QImage icon = programIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(32, 32), QColor(0xc8, 0x10, 0x2e)); // the centre hole
 }
 
-TEST_F(CanvasExportMenuTest, EachSaveProposesItsExtensionAndWritesItsFile)
+TEST_F(CanvasExportMenuTest, EachSaveProposesTheLengthsNameInTheLastFolderAndSaysItSaved)
 {
     struct Case {
         const char* action;
-        const char* typed; // the name as typed, without an extension
         const char* suffix;
         QByteArray start;
     };
     const Case cases[] = {
-        {"Exporter en DXF\u2026", "plaque", "dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"},
-        {"Exporter en SVG\u2026", "plaque", "svg", "<?xml version=\"1.0\""},
-        {"Exporter en CSV\u2026", "plaque", "csv", "N,Cercle,X (mm),Y (mm),Diam. (mm)\r\n0,0,"},
-        {"Gabarit de perçage (PDF)\u2026", "plaque", "pdf", "%PDF-"},
-        {"Enregistrer l'image\u2026", "plaque", "png", "\x89PNG\r\n"},
+        {"Exporter en DXF\u2026", "dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"},
+        {"Exporter en SVG\u2026", "svg", "<?xml version=\"1.0\""},
+        {"Exporter en CSV\u2026", "csv", "N,Cercle,X (mm),Y (mm),Diam. (mm)\r\n0,0,"},
+        {"Gabarit de perçage (PDF)\u2026", "pdf", "%PDF-"},
+        {"Enregistrer l'image\u2026", "png", "\x89PNG\r\n"},
     };
+    // The first dialog of a session without a saved folder starts in the home folder.
+    QString expectedFolder = QDir::homePath();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         dialogs.requests.clear();
-        exportTo(QString::fromUtf8(c.action), QString::fromLatin1(c.typed));
+        // The name as typed, without its extension.
+        exportTo(QString::fromUtf8(c.action), QStringLiteral("plaque"));
         ASSERT_EQ(dialogs.requests.size(), 1u);
         EXPECT_EQ(dialogs.requests[0].suffix, QString::fromLatin1(c.suffix));
         EXPECT_TRUE(dialogs.requests[0].filter.endsWith(QStringLiteral("(*.") + c.suffix + ')'))
             << dialogs.requests[0].filter.toStdString();
-        // Unlike the tables' "Enregistrer", an export asks before replacing a file.
-        EXPECT_TRUE(dialogs.requests[0].confirmOverwrite);
-        EXPECT_TRUE(dialogs.requests[0].proposed.isEmpty());
+        EXPECT_EQ(dialogs.requests[0].proposed,
+                  QDir(expectedFolder).filePath(QStringLiteral("plaque_200_12_1.") + c.suffix));
         const QString written = folder.filePath(QStringLiteral("plaque.") + c.suffix);
         EXPECT_TRUE(contents(written).startsWith(c.start)) << written.toStdString();
+        EXPECT_EQ(note(), QStringLiteral("Enregistré : plaque.") + c.suffix);
         EXPECT_TRUE(dialogs.errors.empty());
+        // Every later dialog starts where the last file went.
+        expectedFolder = folder.path();
     }
-    // The next time, each dialog proposes the path it was last given.
+    EXPECT_TRUE(dialogs.questions.empty()) << "no file was there to replace";
+
+    // The folder is the user's setting: a later session starts there too.
+    EXPECT_EQ(ExportChoices().folder(), folder.path());
+
+    // Decimals keep the decimal comma in the proposed name.
+    field("S_Dled").setText(QStringLiteral("5,5"));
+    form->Button2Click();
     dialogs.requests.clear();
-    exportTo(QStringLiteral("Exporter en SVG\u2026"), QStringLiteral("autre.svg"));
+    exportTo(QStringLiteral("Exporter en CSV\u2026"), QStringLiteral("b.csv"));
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].proposed, folder.filePath(QStringLiteral("plaque.svg")));
+    EXPECT_EQ(dialogs.requests[0].proposed, folder.filePath(QStringLiteral("plaque_200_5,5_1.csv")));
+}
+
+TEST_F(CanvasExportMenuTest, AnExistingFileIsReplacedOnlyAfterTheQuestion)
+{
+    const QString path = folder.filePath(QStringLiteral("p.dxf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    // "Non" brings the dialog back, proposing the name refused; a cancel there keeps the file.
+    dialogs.replace = false;
+    dialogs.laterAnswers = {path};
+    dialogs.answer.reset();
+    action(QStringLiteral("Exporter en DXF\u2026"))->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0],
+              QStringLiteral("Cercles dans un cercle|Le fichier « p.dxf » existe déjà.\nVoulez-vous "
+                             "le remplacer ?"));
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[1].proposed, path);
+    EXPECT_EQ(contents(path), "old");
+
+    // "Oui" replaces it; the name typed without its extension names the same file.
+    dialogs.replace = true;
+    exportTo(QStringLiteral("Exporter en DXF\u2026"), QStringLiteral("p"));
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_TRUE(contents(path).startsWith("  0\r\nSECTION"));
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 // The exports come from the last run; the menu never runs a new one.
@@ -191,14 +260,14 @@ TEST_F(CanvasExportMenuTest, ExportsTheLastRunWithoutRecomputing)
     const QString path = exportTo(QStringLiteral("Exporter en CSV\u2026"), QStringLiteral("p.csv"));
     const QList<QByteArray> records = contents(path).split('\n');
     EXPECT_EQ(records.size(), 1 + 173 + 1); // header, the holes, nothing after the last CR LF
-    EXPECT_EQ(form.coordinateLines().size(), 173u);
-    EXPECT_EQ(form.Dext(), 200.0);
+    EXPECT_EQ(form->coordinateLines().size(), 173u);
+    EXPECT_EQ(form->Dext(), 200.0);
 }
 
 TEST_F(CanvasExportMenuTest, AfterAFailedRunSaysWhyAndWritesNothing)
 {
     field("S_Dled").setText(QStringLiteral("abc"));
-    form.Button2Click();
+    form->Button2Click();
     ASSERT_EQ(dialogs.errors.size(), 1u); // the run's own error box
     dialogs.requests.clear();
 
@@ -249,14 +318,14 @@ TEST_F(CanvasExportMenuTest, TheTemplateIsOnThePaperChosenInTheMenu)
     // in portrait A4 or Letter (190 or 196 mm wide; landscape would take two as well), one A3.
     const Case cases[] = {
         {"A3", "/MediaBox [0 0 842.000000 1191.000000]", 1},
-        {"Letter", "/MediaBox [0 0 612.000000 792.000000]", 2},
+        {"Lettre US (Letter)", "/MediaBox [0 0 612.000000 792.000000]", 2},
         {"A4", "/MediaBox [0 0 595.000000 842.000000]", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
-        action(QString::fromLatin1(c.paper))->trigger();
+        action(QString::fromUtf8(c.paper))->trigger();
         const QByteArray pdf = contents(exportTo(QStringLiteral("Gabarit de perçage (PDF)\u2026"),
-                                                 QString::fromLatin1(c.paper) + ".pdf"));
+                                                 QString::fromUtf8(c.paper).left(2) + ".pdf"));
         EXPECT_EQ(pdf.count(c.mediaBox), c.pages);
         EXPECT_EQ(pdf.count("/Type /Page\n"), c.pages);
     }
@@ -284,7 +353,7 @@ TEST_F(CanvasExportMenuTest, TheTemplateRefusesAPlateItCannotPrint)
         field("S_Dext").setText(QString::fromLatin1(c.D));
         field("S_Dled").setText(QString::fromLatin1(c.d));
         field("S_Ep").setText(QString::fromLatin1(c.e));
-        form.Button2Click();
+        form->Button2Click();
         dialogs.errors.clear();
         dialogs.requests.clear();
         exportTo(QStringLiteral("Gabarit de perçage (PDF)\u2026"), QStringLiteral("rien"));
@@ -311,6 +380,7 @@ TEST_F(CanvasExportMenuTest, TheImageIsTheCanvasAsDrawn)
               canvas().picture().convertToFormat(QImage::Format_RGB32));
 
     action(QStringLiteral("Copier l'image"))->trigger();
+    EXPECT_EQ(note(), QStringLiteral("Image copiée dans le presse-papiers"));
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               canvas().picture().convertToFormat(QImage::Format_RGB32));
 }

@@ -3,6 +3,7 @@
 
 #include "support/fakedialogs.h"
 #include "support/gcodereplay.h"
+#include "support/scratchsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         // The remembered parameters go to the scratch folder, never the user's settings.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        cercles::testing::useScratchSettings();
+        cercles::testing::clearScratchSettings();
         form = std::make_unique<TForm1>(dialogs, QStringLiteral(","));
         form->FormActivate();
     }

@@ -1,27 +1,41 @@
 #include "windowfixture.h"
 
+#include "app/exportchoices.h"
+#include "app/searchwindow/lengthcheck.h"
 #include "app/searchwindow/mostholeswindow.h"
+#include "app/searchwindow/searchdrawing.h"
+#include "app/statusnote.h"
 
-#include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/templateplan.h"
 #include "drillprogram/drillprogram.h"
 #include "drillingtemplate/templatetexts.h"
+#include "engine/numbertext.h"
+#include "engine/tablefile.h"
 #include "fabrication/dxfwriter.h"
 #include "fabrication/holecsv.h"
 #include "fabrication/svgwriter.h"
-#include "engine/tablefile.h"
+#include "support/scratchsettings.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QThreadPool>
 #include <QProgressBar>
 #include <QSettings>
+#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -65,8 +79,26 @@ struct EndlessSearch {
             progress({7, 0.5, 0});
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        // Late enough that a window that did not wait would be gone.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended->store(true);
+        return sevenHoles();
+    }
+};
+
+// A search that does not hear the stop: it ends only once the test lets it (or, should the
+// window wait for it, after a long while, so that the test fails instead of hanging).
+struct DeafSearch {
+    std::shared_ptr<std::promise<void>> gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+
+    SearchedLayout operator()(const SearchTexts&, const SearchLimits&,
+                              const MostHolesWindow::Progress& progress,
+                              const std::atomic<bool>*) const
+    {
+        progress({7, 0.1, 0});
+        opened.wait_for(std::chrono::seconds(20));
+        // Anything the search touches after the window is gone is its own.
+        progress({8, 1.0, 0});
         ended->store(true);
         return sevenHoles();
     }
@@ -83,20 +115,34 @@ QByteArray bytes(const std::string& text)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString grouped(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('_'), QChar(0x202F));
+}
+
 class MostHolesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MostHolesWindow>(dialogs, QStringLiteral(","),
-                                                   [] { return kGreen; });
-        window->setLengths("48", "5", "1");
+        clearScratchSettings();
+        choices = std::make_unique<ExportChoices>();
+        window = makeWindow();
         window->show();
     }
     void TearDown() override
     {
         window.reset();
         EXPECT_TRUE(dialogs.pathAnswers.empty());
+        EXPECT_TRUE(dialogs.yesNoAnswers.empty());
+    }
+
+    std::unique_ptr<MostHolesWindow> makeWindow(const QString& separator = QStringLiteral(","))
+    {
+        auto made = std::make_unique<MostHolesWindow>(dialogs, *choices, separator,
+                                                      [] { return kGreen; });
+        made->setLengths({"48", "5", "1"});
+        return made;
     }
 
     template <typename T>
@@ -107,6 +153,12 @@ protected:
         return child;
     }
     QString labelText(const char* name) const { return find<QLabel>(name)->text(); }
+    bool exportsEnabled() const { return find<QGroupBox>("exports")->isEnabled(); }
+    QString cell(int row, int column) const
+    {
+        const QAbstractItemModel* model = find<QTableView>("coordinates")->model();
+        return model->data(model->index(row, column)).toString();
+    }
 
     bool searchAndWait()
     {
@@ -117,11 +169,13 @@ protected:
 
     FakeDialogs dialogs;
     QTemporaryDir folder;
+    std::unique_ptr<ExportChoices> choices;
     std::unique_ptr<MostHolesWindow> window;
 };
 
 TEST_F(MostHolesWindowTest, ShowsTheSearchedLayoutDrawnTabledAndCompared)
 {
+    EXPECT_FALSE(exportsEnabled()) << "nothing to export before a result";
     window->setSearch(budgetedSearch);
     ASSERT_TRUE(searchAndWait());
     EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
@@ -130,25 +184,34 @@ TEST_F(MostHolesWindowTest, ShowsTheSearchedLayoutDrawnTabledAndCompared)
     limits.seconds = 3; // the window's own budget, which the evaluations override
     const SearchedLayout expected = budgetedSearch({"48", "5", "1", ","}, limits, {}, nullptr);
     ASSERT_TRUE(window->result());
-    EXPECT_EQ(window->result()->holes.size(), expected.holes.size());
+    ASSERT_EQ(window->result()->holes.size(), expected.holes.size());
     EXPECT_GE(expected.holes.size(), 49u);
 
     EXPECT_EQ(labelText("bestCount").toStdString(),
               std::to_string(expected.holes.size()) + " trous");
     EXPECT_EQ(labelText("comparison").toStdString(), comparisonLine(expected));
-    EXPECT_TRUE(labelText("comparison").startsWith("Concentrique 37 · Nid d'abeilles 43 · Réseau"));
-    LineStore table;
-    writeCoordinateTable(expected, ",", table);
-    EXPECT_EQ(linesOf(find<TablePane>("coordinates")->lines()), linesOf(table));
+    EXPECT_TRUE(labelText("comparison")
+                    .startsWith("Concentrique 37 · Nid d'abeilles 43 · Grille régulière"));
+    EXPECT_TRUE(labelText("status").startsWith("Terminée en ")) << labelText("status").toStdString();
 
-    QImage picture(PlateCanvas::kSize, PlateCanvas::kSize, QImage::Format_RGB32);
-    ImageCanvas canvas(picture);
-    drawSearchedLayout(canvas, expected, kGreen);
-    EXPECT_TRUE(find<PlateCanvas>("drawing")->picture() == picture);
+    // The table's cells are the coordinate table's numbers, one column each.
+    const QAbstractItemModel* table = find<QTableView>("coordinates")->model();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(expected.holes.size()));
+    const auto last = static_cast<int>(expected.holes.size()) - 1;
+    for (const int row : {0, 1, last}) {
+        const packing::Centre& hole = expected.holes[static_cast<std::size_t>(row)];
+        EXPECT_EQ(cell(row, 0), QString::number(row + 1));
+        EXPECT_EQ(cell(row, 1).toStdString(), fixedText(hole.x, 10, ","));
+        EXPECT_EQ(cell(row, 2).toStdString(), fixedText(hole.y, 10, ","));
+    }
 
+    EXPECT_TRUE(find<SearchDrawing>("drawing")->picture() ==
+                searchedLayoutPicture(expected, {1000, 1000}, kGreen,
+                                      QStringLiteral("Ø 48 — trous Ø 5 — écart 1")));
     EXPECT_EQ(find<QProgressBar>("progress")->value(), find<QProgressBar>("progress")->maximum());
     EXPECT_TRUE(find<QPushButton>("searchButton")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("stopButton")->isEnabled());
+    EXPECT_TRUE(exportsEnabled());
 }
 
 TEST_F(MostHolesWindowTest, EdgesOfThePlate)
@@ -156,28 +219,38 @@ TEST_F(MostHolesWindowTest, EdgesOfThePlate)
     struct Case {
         const char* outer;
         const char* hole;
-        const char* count;
-        std::size_t lines;
+        QString count;
+        int rows;
         const char* notice;
+        bool exportable;
     };
     const Case cases[] = {
-        {"5", "10", "0 trou", 1, ""}, // no hole fits: no error either
-        {"200", "0,3", "21417 trous", 21418,
-         "Plaque trop grande pour la recherche : le résultat est le meilleur réseau "
-         "triangulaire."},
+        // Nothing fits: said plainly, without an arrangement's count beside it, and nothing to
+        // export.
+        {"5", "10", "Aucun trou ne tient sur cette plaque", 0, "", false},
+        {"200", "0,3", grouped("21_417 trous"), 21417,
+         "Plaque trop grande pour la recherche : le résultat est la meilleure grille régulière "
+         "triangulaire.",
+         true},
     };
     window->setSearch(budgetedSearch);
     for (const Case& c : cases) {
-        window->setLengths(c.outer, c.hole, "1");
+        SCOPED_TRACE(c.outer);
+        window->setLengths({c.outer, c.hole, "1"});
         ASSERT_TRUE(searchAndWait());
         EXPECT_TRUE(dialogs.errors.empty());
-        EXPECT_EQ(labelText("bestCount").toStdString(), c.count);
-        EXPECT_EQ(find<TablePane>("coordinates")->lineCount(), c.lines);
+        EXPECT_EQ(labelText("bestCount"), c.count);
+        EXPECT_EQ(find<QTableView>("coordinates")->model()->rowCount(), c.rows);
         EXPECT_EQ(labelText("notice").toStdString(), c.notice);
+        EXPECT_EQ(labelText("comparison").isEmpty(), !c.exportable);
+        EXPECT_EQ(exportsEnabled(), c.exportable);
     }
+    // Its comparison line groups its counts too.
+    EXPECT_TRUE(labelText("comparison").endsWith(grouped("Trouvé 21_417")))
+        << labelText("comparison").toStdString();
 }
 
-TEST_F(MostHolesWindowTest, ExportsWhatItShows)
+TEST_F(MostHolesWindowTest, ExportsWhatItShowsUnderTheLengthsName)
 {
     window->setSearch(budgetedSearch);
     ASSERT_TRUE(searchAndWait());
@@ -185,7 +258,7 @@ TEST_F(MostHolesWindowTest, ExportsWhatItShows)
     const FabricationModel model = searchedFabrication(*window->result());
     LineStore table;
     writeCoordinateTable(*window->result(), ",", table);
-    const QImage& picture = find<PlateCanvas>("drawing")->picture();
+    const QImage picture = find<SearchDrawing>("drawing")->picture();
 
     struct Case {
         void (MostHolesWindow::*run)();
@@ -200,28 +273,48 @@ TEST_F(MostHolesWindowTest, ExportsWhatItShows)
         {&MostHolesWindow::saveTable, "p.txt", "txt", bytes(tableFileBytes(table))},
         {&MostHolesWindow::savePicture, "p.png", "png", bytes(pngBytes(picture))},
     };
+    QString expectedFolder = QDir::homePath();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = folder.filePath(QString::fromLatin1(c.name));
         dialogs.pathAnswers = {path};
         (window.get()->*c.run)();
-        EXPECT_EQ(contents(path), c.expected) << c.name;
+        EXPECT_EQ(contents(path), c.expected);
         EXPECT_EQ(dialogs.suffixes.back().toStdString(), c.suffix);
-        EXPECT_TRUE(dialogs.overwriteConfirmed.back()) << c.name;
+        EXPECT_EQ(dialogs.pathProposed.back(),
+                  QDir(expectedFolder).filePath(QStringLiteral("plaque_48_5_1.") + c.suffix));
+        EXPECT_EQ(find<StatusNote>("statusNote")->text(),
+                  QStringLiteral("Enregistré : ") + c.name);
+        expectedFolder = folder.path();
     }
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(QImage(folder.filePath("p.png")) == picture);
     EXPECT_TRUE(contents(folder.filePath("p.csv")).startsWith("N,Groupe,X (mm),Y (mm),Diam. (mm)\r\n1,0,"));
 
+    // Every save asks the same question before it replaces a file; "Non" brings the dialog
+    // back, and a cancel there keeps the file.
+    dialogs.pathAnswers = {folder.filePath("p.csv"), std::nullopt};
+    dialogs.yesNoAnswers = {false};
+    window->exportCsv();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0],
+              "Cercles dans un cercle|Le fichier « p.csv » existe déjà.\nVoulez-vous le "
+              "remplacer ?");
+    EXPECT_EQ(dialogs.pathProposed.back(), folder.filePath("p.csv"));
+
     // The template's PDF carries a creation date, so its bytes differ from run to run: its
-    // plan is what must be the window's layout.
+    // plan is what must be the window's layout, on the shared paper.
+    choices->setPaper(drilling::Paper::A3);
+    EXPECT_EQ(find<QComboBox>("paper")->currentText(), "A3");
     const QString pdf = folder.filePath(QStringLiteral("p.pdf"));
     dialogs.pathAnswers = {pdf};
     window->exportDrillingTemplate();
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.suffixes.back().toStdString(), "pdf");
     EXPECT_TRUE(contents(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(contents(pdf).contains("/MediaBox [0 0 842.000000 1191.000000]"));
     const drilling::TemplatePlan plan = drilling::planTemplate(
-        model, LengthUnit::Millimetre, drilling::Paper::A4, drilling::arrangementName(model));
+        model, LengthUnit::Millimetre, drilling::Paper::A3, drilling::arrangementName(model));
     EXPECT_NE(plan.title.find(" — Le plus de trous — " + std::to_string(model.holes.size()) +
                               " trous — "),
               std::string::npos)
@@ -243,7 +336,40 @@ TEST_F(MostHolesWindowTest, ExportsWhatItShows)
               })));
 }
 
-TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarWhileTheWindowStaysLive)
+TEST_F(MostHolesWindowTest, LocksItsFieldsWhileSearchingAndMarksAChangedResultStale)
+{
+    const EndlessSearch search;
+    window->setSearch(search);
+    QSignalSpy ended(window.get(), &MostHolesWindow::searchEnded);
+    // Enter in a field starts the search.
+    QTest::keyClick(find<QLineEdit>("outerDiameter"), Qt::Key_Return);
+    ASSERT_TRUE(window->searching());
+    for (const char* name : {"outerDiameter", "holeDiameter", "gap"})
+        EXPECT_FALSE(find<QLineEdit>(name)->isEnabled()) << name;
+    EXPECT_FALSE(find<QDoubleSpinBox>("seconds")->isEnabled());
+    EXPECT_FALSE(exportsEnabled());
+    // The status line moves from the start, before the search says anything.
+    EXPECT_TRUE(labelText("status").startsWith("Recherche en cours : 0,")) << labelText("status").toStdString();
+    window->stopSearch();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(find<QLineEdit>("outerDiameter")->isEnabled());
+    EXPECT_TRUE(exportsEnabled());
+    EXPECT_FALSE(window->stale());
+
+    QTest::keyClicks(find<QLineEdit>("gap"), "5");
+    EXPECT_TRUE(window->stale());
+    EXPECT_FALSE(labelText("staleNote").isEmpty());
+    EXPECT_FALSE(exportsEnabled());
+    // The next search clears the mark.
+    window->startSearch();
+    window->stopSearch();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(window->stale());
+    EXPECT_TRUE(labelText("staleNote").isEmpty());
+    EXPECT_TRUE(exportsEnabled());
+}
+
+TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarAndSaysWhen)
 {
     const EndlessSearch search;
     window->setSearch(search);
@@ -253,7 +379,7 @@ TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarWhileTheWindowStays
     EXPECT_FALSE(find<QPushButton>("searchButton")->isEnabled());
     // The progress reaches the window while the search runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText("bestCount") == "7 trous"; }));
-    EXPECT_EQ(find<QProgressBar>("progress")->value(), find<QProgressBar>("progress")->maximum() / 2);
+    EXPECT_GE(find<QProgressBar>("progress")->value(), find<QProgressBar>("progress")->maximum() / 2);
     EXPECT_FALSE(*search.ended);
 
     find<QPushButton>("stopButton")->click();
@@ -262,14 +388,19 @@ TEST_F(MostHolesWindowTest, StopEndsTheSearchWithItsBestSoFarWhileTheWindowStays
     EXPECT_FALSE(window->searching());
     ASSERT_TRUE(window->result());
     EXPECT_EQ(window->result()->holes.size(), 7u);
-    EXPECT_EQ(find<TablePane>("coordinates")->lineCount(), 8u);
-    EXPECT_EQ(find<TablePane>("coordinates")->lineText(2), "2     6,00      0,00");
+    EXPECT_TRUE(QRegularExpression("^Arrêtée à \\d+,\\d s — meilleure disposition trouvée : 7 trous$")
+                    .match(labelText("status"))
+                    .hasMatch())
+        << labelText("status").toStdString();
+    EXPECT_EQ(find<QTableView>("coordinates")->model()->rowCount(), 7);
+    EXPECT_EQ(cell(1, 1), "6,00");
+    EXPECT_EQ(cell(1, 2), "0,00");
 }
 
 TEST_F(MostHolesWindowTest, ArreterReachesTheRealSearch)
 {
-    window->setLengths("180", "5", "0"); // a plate on which the search has work for long
-    find<QSpinBox>("seconds")->setValue(600);
+    window->setLengths({"180", "5", "0"}); // a plate on which the search has work for long
+    find<QDoubleSpinBox>("seconds")->setValue(600);
     QSignalSpy ended(window.get(), &MostHolesWindow::searchEnded);
     window->startSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !labelText("bestCount").isEmpty(); }, 20000));
@@ -281,10 +412,11 @@ TEST_F(MostHolesWindowTest, ArreterReachesTheRealSearch)
     EXPECT_TRUE(packing::isValidLayout(window->result()->plate, window->result()->holes));
 }
 
-TEST_F(MostHolesWindowTest, ClosingOrDestroyingTheWindowStopsTheSearchAndWaitsForIt)
+TEST_F(MostHolesWindowTest, ClosingOrDestroyingNeverWaitsForTheSearch)
 {
     for (const bool destroy : {false, true}) {
-        const EndlessSearch search;
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        const DeafSearch search;
         window->setSearch(search);
         window->startSearch();
         ASSERT_TRUE(QTest::qWaitFor([&] { return labelText("bestCount") == "7 trous"; }));
@@ -292,13 +424,21 @@ TEST_F(MostHolesWindowTest, ClosingOrDestroyingTheWindowStopsTheSearchAndWaitsFo
             window.reset();
         else
             window->close();
-        EXPECT_TRUE(*search.ended) << destroy;
-        QCoreApplication::processEvents();
+        // Back on the user-interface thread while the search still runs.
+        EXPECT_FALSE(*search.ended);
         if (!destroy) {
             EXPECT_FALSE(window->isVisible());
-            EXPECT_FALSE(window->searching());
+        }
+        search.gate->set_value();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search.ended->load(); }, 10000));
+        QCoreApplication::processEvents();
+        if (!destroy) {
+            window = makeWindow();
+            window->show();
         }
     }
+    // The pool's thread is done with the search before the next test starts.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST_F(MostHolesWindowTest, ErrorsEndInTheErrorBox)
@@ -309,21 +449,30 @@ TEST_F(MostHolesWindowTest, ErrorsEndInTheErrorBox)
         const char* message;
     };
     const Case cases[] = {
-        {"abc", budgetedSearch, "'abc' n'est pas une valeur en virgule flottante correcte."},
+        {"abc", budgetedSearch, "Diamètre extérieur : 'abc' n'est pas un nombre."},
+        {"1.5", budgetedSearch, "Diamètre extérieur : '1.5' n'est pas un nombre — tapez 1,5."},
         {"48",
          [](const SearchTexts&, const SearchLimits&, const MostHolesWindow::Progress&,
             const std::atomic<bool>*) -> SearchedLayout { throw std::runtime_error("panne"); },
          "panne."},
+        {"48",
+         [](const SearchTexts&, const SearchLimits&, const MostHolesWindow::Progress&,
+            const std::atomic<bool>*) -> SearchedLayout { throw std::bad_alloc(); },
+         "Mémoire insuffisante."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         dialogs.errors.clear();
-        window->setLengths(c.outer, "5", "1");
+        window->setLengths({c.outer, "5", "1"});
         window->setSearch(c.search);
-        ASSERT_TRUE(searchAndWait());
+        window->startSearch();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->searching(); }, 30000));
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_EQ(dialogs.errors.front().toStdString(), c.message);
         EXPECT_FALSE(window->result());
         EXPECT_TRUE(find<QPushButton>("searchButton")->isEnabled());
+        EXPECT_TRUE(find<QLineEdit>("outerDiameter")->isEnabled());
+        EXPECT_FALSE(exportsEnabled());
 
         // Nothing to export, and no path is asked for.
         dialogs.errors.clear();
@@ -335,9 +484,106 @@ TEST_F(MostHolesWindowTest, ErrorsEndInTheErrorBox)
     }
 }
 
+TEST_F(MostHolesWindowTest, RemembersItsBudgetAndSizeAndTakesTheCliBudget)
+{
+    SearchLimits heard;
+    window->setSearch([&heard](const SearchTexts&, const SearchLimits& limits,
+                               const MostHolesWindow::Progress&, const std::atomic<bool>*) {
+        heard = limits;
+        return sevenHoles();
+    });
+    find<QDoubleSpinBox>("seconds")->setValue(3600);
+    ASSERT_TRUE(searchAndWait());
+    EXPECT_EQ(heard.seconds, 3600);
+
+    find<QDoubleSpinBox>("seconds")->setValue(7.5);
+    window->resize(800, 420);
+    // Escape closes it, as it closes the preview.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    const std::unique_ptr<MostHolesWindow> next = makeWindow();
+    EXPECT_EQ(next->findChild<QDoubleSpinBox*>("seconds")->value(), 7.5);
+    EXPECT_EQ(next->size(), QSize(800, 420));
+    // Smaller than its first size, still.
+    EXPECT_LT(next->minimumSizeHint().width(), 1000);
+}
+
+struct LengthCase {
+    const char* text;
+    const char* separator;
+    std::optional<std::string> problem;
+};
+
+class LengthProblem : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(LengthProblem, NamesTheFieldAndTheSeparatorToType)
+{
+    EXPECT_EQ(lengthProblem("Diamètre trou", GetParam().text, GetParam().separator),
+              GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LengthProblem, ::testing::Values(
+    LengthCase{"1,5", ",", std::nullopt},
+    LengthCase{" 12 ", ",", std::nullopt},
+    LengthCase{"1.5", ",", "Diamètre trou : '1.5' n'est pas un nombre — tapez 1,5"},
+    LengthCase{"1,5", ".", "Diamètre trou : '1,5' n'est pas un nombre — tapez 1.5"},
+    LengthCase{" 2.5E3 ", ",", "Diamètre trou : ' 2.5E3 ' n'est pas un nombre — tapez 2,5E3"},
+    // Swapping the separator would not make a number of it: no advice.
+    LengthCase{"1.5.2", ",", "Diamètre trou : '1.5.2' n'est pas un nombre"},
+    LengthCase{"1,5.2", ",", "Diamètre trou : '1,5.2' n'est pas un nombre"},
+    LengthCase{"abc", ",", "Diamètre trou : 'abc' n'est pas un nombre"},
+    LengthCase{"", ",", "Diamètre trou : '' n'est pas un nombre"}));
+
+struct FitCase {
+    double plate;
+    double hole;
+    double gap;
+};
+
+class DrawingFit : public ::testing::TestWithParam<FitCase> {};
+
+// The plate fills the picture whatever its size: its outline spans nearly the whole width and
+// stays inside, above the caption.
+TEST_P(DrawingFit, ThePlateOutlineFillsThePicture)
+{
+    SearchedLayout layout;
+    layout.plate = {GetParam().plate, GetParam().hole, GetParam().gap};
+    layout.holes = {{0, 0}};
+    for (const int side : {300, 600}) {
+        SCOPED_TRACE(side);
+        const QImage picture = searchedLayoutPicture(layout, {side, side}, kGreen, QString());
+        int left = side, right = -1, top = side, bottom = -1;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GT(left, 0);
+        EXPECT_GT(top, 0);
+        EXPECT_LT(right, side - 1);
+        EXPECT_LT(bottom, side - 1);
+        EXPECT_GE(right - left, side * 9 / 10);
+        EXPECT_LE(std::abs((right - left) - (bottom - top)), 2) << "a circle, not an ellipse";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, DrawingFit, ::testing::Values(
+    FitCase{25, 10, 0}, FitCase{200, 12, 1}, FitCase{1000, 5, 1}));
+
 // The window opened from the main window's canvas.
 class MostHolesFromTheMainWindow : public WindowTest {
 protected:
+    void SetUp() override
+    {
+        clearScratchSettings();
+        WindowTest::SetUp();
+    }
+
     void activate(QWidget& w)
     {
         w.activateWindow();
@@ -345,12 +591,23 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    QAction* menuAction(const QString& text)
+    {
+        for (QAction* action : find<PlateCanvas>("Pb1")->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu())
+                for (QAction* inner : action->menu()->actions())
+                    if (inner->text() == text)
+                        return inner;
+        }
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+
     MostHolesWindow* open()
     {
-        const QString text = QStringLiteral("Chercher le plus de trous\u2026");
-        for (QAction* action : find<PlateCanvas>("Pb1")->actions())
-            if (action->text() == text)
-                action->trigger();
+        menuAction(QStringLiteral("Chercher le plus de trous\u2026"))->trigger();
         return form->findChild<MostHolesWindow*>();
     }
 };
@@ -374,19 +631,14 @@ TEST_F(MostHolesFromTheMainWindow, TakesTheFieldsAndChangesNothingOfTheMainWindo
     EXPECT_EQ(window->findChild<QLineEdit*>("gap")->text(), "1");
 
     window->findChild<QLineEdit*>("outerDiameter")->setText("48");
-    window->setSearch([](const SearchTexts& texts, const SearchLimits& limits,
-                         const MostHolesWindow::Progress& progress,
-                         const std::atomic<bool>* stop) {
-        return budgetedSearch(texts, limits, progress, stop);
-    });
+    window->setSearch(budgetedSearch);
     QSignalSpy ended(window, &MostHolesWindow::searchEnded);
     window->startSearch();
     ASSERT_TRUE(ended.wait(30000));
     // Drawn in the main window's hole colour.
-    QImage expected(PlateCanvas::kSize, PlateCanvas::kSize, QImage::Format_RGB32);
-    ImageCanvas canvas(expected);
-    drawSearchedLayout(canvas, *window->result(), rgb(0, 0, 255));
-    EXPECT_TRUE(window->findChild<PlateCanvas*>("drawing")->picture() == expected);
+    EXPECT_TRUE(window->findChild<SearchDrawing*>("drawing")->picture() ==
+                searchedLayoutPicture(*window->result(), {1000, 1000}, rgb(0, 0, 255),
+                                      QStringLiteral("Ø 48 — trous Ø 5 — écart 1")));
 
     EXPECT_EQ(paneLines("M1"), rings);
     EXPECT_EQ(paneLines("M2"), coordinates);
@@ -395,10 +647,37 @@ TEST_F(MostHolesFromTheMainWindow, TakesTheFieldsAndChangesNothingOfTheMainWindo
     EXPECT_EQ(field("S_Dext")->text(), "200");
     EXPECT_EQ(form->CouleurTrou(), rgb(0, 0, 255));
 
-    // A second opening brings the same window forward.
+    // A second opening brings the same window forward, its fields as the user left them.
+    window->findChild<QLineEdit*>("gap")->setText("2");
     EXPECT_EQ(open(), window);
+    EXPECT_EQ(window->findChild<QLineEdit*>("outerDiameter")->text(), "48");
+    EXPECT_EQ(window->findChild<QLineEdit*>("gap")->text(), "2");
     EXPECT_EQ(form->findChildren<MostHolesWindow*>().size(), 1);
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(MostHolesFromTheMainWindow, SharesTheUnitAndPaperWithTheCanvasMenu)
+{
+    MostHolesWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* unit = window->findChild<QComboBox*>("unit");
+    auto* paper = window->findChild<QComboBox*>("paper");
+    EXPECT_EQ(unit->currentText(), "Millimètres (mm)");
+    EXPECT_EQ(paper->currentText(), "A4");
+    EXPECT_EQ(paper->itemText(2), "Lettre US (Letter)");
+
+    menuAction(QStringLiteral("Pouces (in)"))->trigger();
+    EXPECT_EQ(unit->currentText(), "Pouces (in)");
+
+    paper->setCurrentIndex(2);
+    emit paper->activated(2);
+    EXPECT_TRUE(menuAction(QStringLiteral("Lettre US (Letter)"))->isChecked());
+    EXPECT_FALSE(menuAction(QStringLiteral("A4"))->isChecked());
+
+    // One setting: the next session starts with both choices.
+    const ExportChoices next;
+    EXPECT_EQ(next.unit(), LengthUnit::Inch);
+    EXPECT_EQ(next.paper(), drilling::Paper::Letter);
 }
 
 TEST_F(MostHolesFromTheMainWindow, ReturningToTheMainWindowRunsItsLayoutAsFromAnyOtherWindow)

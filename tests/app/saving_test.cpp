@@ -47,7 +47,11 @@ TEST_F(Saving, RingTableIsWrittenInWindows1252WithCrLf)
     EXPECT_EQ(bytes.toStdString(), tableFileBytes(form->ringLines()));
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.suffixes, std::vector<QString>{QStringLiteral("txt")});
-    EXPECT_EQ(dialogs.overwriteConfirmed, std::vector<bool>{false}); // replaces without asking
+    // Saved again over the same file: replaced without asking, as the original program does.
+    dialogs.pathAnswers = {path("anneaux.txt")};
+    click("Button1");
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(contents(path("anneaux.txt")).toStdString(), tableFileBytes(form->ringLines()));
 }
 
 TEST_F(Saving, CoordinateTableOfTheHoneycomb)

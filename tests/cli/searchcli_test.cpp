@@ -177,8 +177,8 @@ TEST(SearchCli, ShowsItsProgressOnATerminal)
     EXPECT_EQ(shown.rfind("\rRecherche : ", 0), 0u) << shown;
     EXPECT_NE(shown.find("Recherche : 100 % \u00b7 "), std::string::npos) << shown;
     // Then what the search is measured against.
-    EXPECT_NE(shown.find("\r\nConcentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 R\u00e9seau 199 "
-                         "\u00b7 Trouv\u00e9 "),
+    EXPECT_NE(shown.find("\r\nConcentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 Grille "
+                         "r\u00e9guli\u00e8re 199 \u00b7 Trouv\u00e9 "),
               std::string::npos)
         << shown;
     EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n"); // the terminal's line end
@@ -212,8 +212,8 @@ TEST(SearchCli, SaysWhenThePlateIsTooLargeForTheSearch)
 {
     const CliResult r = runCli(searchArguments({"200", "0,3", "1"}));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "Plaque trop grande pour la recherche : le résultat est le meilleur réseau "
-                     "triangulaire.\n");
+    EXPECT_EQ(r.err, "Plaque trop grande pour la recherche : le résultat est la meilleure grille "
+                     "régulière triangulaire.\n");
     EXPECT_NE(r.out.find(" trous\n"), std::string::npos);
 }
 

@@ -149,7 +149,14 @@ TEST(SheetPlan, RefusesMoreThanFiveHundredSheets)
             EXPECT_STREQ(error.what(), tooMany);
         }
     }
-    EXPECT_THROW(planSheets(1e5, Paper::Letter), Error);
+    // The paper named in French.
+    try {
+        planSheets(1e5, Paper::Letter);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Gabarit de perçage impossible : la plaque demanderait plus "
+                                   "de 500 feuilles Lettre US (Letter)");
+    }
 }
 
 TEST(AssemblyMap, ShowsTheSheetsAsCutAtTheirMarksInsideTheBox)
@@ -175,6 +182,86 @@ TEST(AssemblyMap, ShowsTheSheetsAsCutAtTheirMarksInsideTheBox)
     EXPECT_NEAR(map.plateCentre.x, map.cells[1].left + map.cells[1].width / 2, 1e-9);
     EXPECT_NEAR(map.plateCentre.y, map.cells[0].top + map.cells[0].height, 1e-9);
     EXPECT_NEAR(map.plateRadius, 190 * map.scale, 1e-12);
+}
+
+// Whether the outline of the circle runs through the box, told from points along the box's
+// edges: some inside the circle and some outside.
+bool outlineCrosses(Point at, double width, double height, Point centre, double radius)
+{
+    bool inside = false;
+    bool outside = false;
+    constexpr int kPoints = 200;
+    for (int i = 0; i <= kPoints; ++i) {
+        const double t = static_cast<double>(i) / kPoints;
+        const Point edge[] = {{at.x - width / 2 + t * width, at.y - height / 2},
+                              {at.x - width / 2 + t * width, at.y + height / 2},
+                              {at.x - width / 2, at.y - height / 2 + t * height},
+                              {at.x + width / 2, at.y - height / 2 + t * height}};
+        for (const Point& p : edge)
+            (std::hypot(p.x - centre.x, p.y - centre.y) < radius ? inside : outside) = true;
+    }
+    return inside && outside;
+}
+
+struct LabelCase {
+    const char* name;
+    PaperRect cell;
+    double width;
+    double height;
+};
+
+class PlaceLabel : public ::testing::TestWithParam<LabelCase> {};
+
+// The circle of radius 10 around (0, 0).
+TEST_P(PlaceLabel, KeepsTheNumberInItsCellAndOffTheOutline)
+{
+    const LabelCase& c = GetParam();
+    const Point centre{0, 0};
+    const LabelPlace place = placeLabel(c.cell, c.width, c.height, 1.0, centre, 10);
+    EXPECT_EQ(place.em, 1.0) << "room enough at full size";
+    const Point at = place.centre;
+    EXPECT_GE(at.x - c.width / 2, c.cell.left - 1e-9);
+    EXPECT_LE(at.x + c.width / 2, c.cell.left + c.cell.width + 1e-9);
+    EXPECT_GE(at.y - c.height / 2, c.cell.top - 1e-9);
+    EXPECT_LE(at.y + c.height / 2, c.cell.top + c.cell.height + 1e-9);
+    EXPECT_FALSE(outlineCrosses(at, c.width, c.height, centre, 10)) << at.x << ", " << at.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PlaceLabel, ::testing::Values(
+    // The outline runs through the cell's centre: the number moves beside it.
+    LabelCase{"crossedAtItsCentre", {5, -3, 10, 6}, 2, 1.5},
+    LabelCase{"crossedDiagonally", {4, 4, 6, 6}, 1.5, 1},
+    LabelCase{"crossedNearAnEdge", {-12, -4, 4, 8}, 1.5, 1},
+    // Wholly inside or outside: the cell's centre is fine.
+    LabelCase{"inside", {-2, -2, 4, 4}, 1, 1},
+    LabelCase{"outside", {20, 20, 5, 5}, 1, 1}),
+    [](const ::testing::TestParamInfo<LabelCase>& param) { return std::string(param.param.name); });
+
+TEST(AssemblyMap, EveryCellHasRoomForItsNumberOffTheOutlineAtAnySheetCount)
+{
+    for (const double side : {300.0, 1000.0, 3000.0, 4000.0}) {
+        SCOPED_TRACE(side);
+        const SheetPlan plan = planSheets(side, Paper::A4);
+        const PaperRect box{0, 0, 45, 20};
+        const AssemblyMap map = assemblyMap(plan, box, side / 2 - 8);
+        // A number as the painter sizes it: three digits about as wide as the cell allows.
+        const double width = map.cells.front().width * 0.6;
+        const double height = std::min(map.cells.front().height * 0.45, width / 2);
+        std::size_t crossed = 0;
+        for (const PaperRect& cell : map.cells) {
+            const LabelPlace place =
+                placeLabel(cell, width, height, 1.0, map.plateCentre, map.plateRadius);
+            const Point at = place.centre;
+            EXPECT_GE(place.em, 0.25);
+            EXPECT_GE(at.x - width * place.em / 2, cell.left - 1e-9);
+            EXPECT_LE(at.x + width * place.em / 2, cell.left + cell.width + 1e-9);
+            crossed += outlineCrosses(at, width * place.em, height * place.em, map.plateCentre,
+                                      map.plateRadius)
+                           ? 1
+                           : 0;
+        }
+        EXPECT_EQ(crossed, 0u) << map.cells.size() << " sheets";
+    }
 }
 
 } // namespace

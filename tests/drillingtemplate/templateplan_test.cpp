@@ -3,6 +3,8 @@
 #include "engine/error.h"
 #include "fabrication/fabricationrun.h"
 
+#include "engine/numbertext.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +73,11 @@ TEST(TemplatePlan, SpreadsTheHolesOfAManySheetPlateOverTheSheetsTheyReach)
     EXPECT_GT(plan.sheets.rows, 2u);
     EXPECT_GT(plan.sheets.columns, 2u);
     expectEveryHoleOnTheSheetsItReaches(plan);
+    // The title's count is grouped by three, as Cercles writes its own numbers.
+    const std::string count = groupedCountCaption(static_cast<std::int64_t>(run.model().holes.size()));
+    ASSERT_NE(count.find("\u202F"), std::string::npos) << count;
+    EXPECT_NE(plan.title.find(" \u2014 Nid d'abeilles \u2014 " + count + " \u2014 "), std::string::npos)
+        << plan.title;
 }
 
 TEST(TemplatePlan, InchesAreTwentyFivePointFourMillimetresOnPaper)

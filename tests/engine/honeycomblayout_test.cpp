@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HoneycombFailure, ::testing::Values(
     Failure{"1e19", "12", "1", "Opération en virgule flottante incorrecte", true, 2},
     // A pitch tiny next to the plate: refused before the first hole, never wrapped.
     Failure{"200", "1e-9", "0", "Nombre de rangées ou de positions hors limites", true, 3},
-    Failure{"5000", "1", "0", "Trop de positions à examiner : le calcul est limité à 5\u00A0000\u00A0000 positions",
+    Failure{"5000", "1", "0", "Trop de positions à examiner : le calcul est limité à 5\u202F000\u202F000 positions",
             true, 3}));
 
 TEST(HoneycombLayout, LargestAcceptedWorkloadRuns)

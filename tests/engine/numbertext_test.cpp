@@ -111,6 +111,39 @@ TEST(CountCaption, SingularUpToOne)
     EXPECT_EQ(countCaption(1), "1 trou");
     EXPECT_EQ(countCaption(2), "2 trous");
     EXPECT_EQ(countCaption(173), "173 trous");
+    // The main window's label keeps plain digits.
+    EXPECT_EQ(countCaption(11750), "11750 trous");
+}
+
+struct Grouped {
+    std::int64_t value;
+    const char* text;
+};
+
+class GroupedIntegerText : public ::testing::TestWithParam<Grouped> {};
+
+TEST_P(GroupedIntegerText, GroupsByThreeFromFourDigits)
+{
+    EXPECT_EQ(groupedIntegerText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GroupedIntegerText, ::testing::Values(
+    Grouped{0, "0"},
+    Grouped{999, "999"},
+    Grouped{1000, "1\u202F000"},
+    Grouped{11750, "11\u202F750"},
+    Grouped{236000, "236\u202F000"},
+    Grouped{1234567, "1\u202F234\u202F567"},
+    Grouped{-999, "-999"},
+    Grouped{-1000, "-1\u202F000"},
+    Grouped{std::numeric_limits<std::int64_t>::min(),
+            "-9\u202F223\u202F372\u202F036\u202F854\u202F775\u202F808"}));
+
+TEST(GroupedCountCaption, GroupsTheCountAndKeepsTheSingular)
+{
+    EXPECT_EQ(groupedCountCaption(1), "1 trou");
+    EXPECT_EQ(groupedCountCaption(199), "199 trous");
+    EXPECT_EQ(groupedCountCaption(9990103), "9\u202F990\u202F103 trous");
 }
 
 } // namespace

@@ -66,6 +66,27 @@ TEST(SvgWriter, HasRealDimensionsAndAViewBoxInUnitsOfLength)
     }
 }
 
+TEST(SvgWriter, TitlesThePlateInFrench)
+{
+    struct Case {
+        const char* plate;
+        const char* hole;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"200", "12", "<title>Plaque de 200 mm, 173 trous de 12 mm</title>"},
+        {"48,5", "2,5", "<title>Plaque de 48,5 mm, 130 trous de 2,5 mm</title>"},
+        {"400", "3", "<title>Plaque de 400 mm, 7\u202F673 trous de 3 mm</title>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plate);
+        FabricationRun run;
+        ASSERT_EQ(run.run(Arrangement::Concentric, c.plate, c.hole, "1"), "");
+        EXPECT_NE(svgBytes(run.model(), LengthUnit::Millimetre).find(c.title), std::string::npos)
+            << svgBytes(run.model(), LengthUnit::Millimetre).substr(0, 600);
+    }
+}
+
 TEST(SvgWriter, DrawsThePlateAndEveryHoleWithYTurnedDownward)
 {
     FabricationRun run;

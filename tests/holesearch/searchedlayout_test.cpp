@@ -156,10 +156,15 @@ TEST(SearchedLayoutComparison, CountsOfTheArrangementsTheLatticeAndTheSearch)
     layout.concentricCount = 173;
     layout.honeycombCount = 195;
     layout.latticeCount = 199;
-    EXPECT_EQ(comparisonLine(layout),
-              "Concentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 R\u00e9seau 199 \u00b7 Trouv\u00e9 3");
+    EXPECT_EQ(comparisonLine(layout), "Concentrique 173 \u00b7 Nid d'abeilles 195 \u00b7 Grille "
+                                      "r\u00e9guli\u00e8re 199 \u00b7 Trouv\u00e9 3");
     layout.concentricCount.reset();
     EXPECT_EQ(comparisonLine(layout).rfind("Concentrique \u2014 \u00b7 Nid", 0), 0u);
+    // Counts of four digits or more are grouped with the thin no-break space.
+    layout.concentricCount = 786718;
+    layout.latticeCount = 1000;
+    EXPECT_EQ(comparisonLine(layout), "Concentrique 786\u202F718 \u00b7 Nid d'abeilles 195 \u00b7 "
+                                      "Grille r\u00e9guli\u00e8re 1\u202F000 \u00b7 Trouv\u00e9 3");
 }
 
 TEST(SearchedFabrication, HolesNumberedInTableOrderInOneGroup)

@@ -384,6 +384,21 @@ TEST_F(Preview, AnsweringNonToReplacingGoesBackToTheFileDialog)
     EXPECT_NE(fileText(dir / "s.txt").find("Diam.ext.=200"), std::string::npos);
 }
 
+// The file dialog itself never asks: the name typed with its extension gets the same
+// question as every other save of the program.
+TEST_F(Preview, ANameTypedWithItsExtensionIsAskedAboutAsWell)
+{
+    std::ofstream(dir / "r.txt") << "old";
+    dialogs.fileAnswers.push_back(fake::choose(path("r.txt"), "Texte (*.txt)"));
+    dialogs.yesNoAnswers.push_back(true);
+    window->save();
+    ASSERT_EQ(waitForJob(), BackgroundJob::Outcome::Completed);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0],
+              "Le fichier « r.txt » existe déjà.\nVoulez-vous le remplacer ?");
+    EXPECT_NE(fileText(dir / "r.txt").find("Diam.ext.=200"), std::string::npos);
+}
+
 TEST_F(Preview, EveryFailureOfAHandlerEndsInTheErrorBox)
 {
     ASSERT_EQ(::mkfifo((dir / "tube.rapport").c_str(), 0600), 0);

@@ -71,7 +71,6 @@ public:
         pathProposed.push_back(question.proposed);
         suffixes.push_back(question.defaultSuffix);
         filters.push_back(question.filter);
-        overwriteConfirmed.push_back(question.confirmOverwrite);
         if (pathAnswers.empty()) {
             ADD_FAILURE() << "unexpected save dialog";
             return std::nullopt;
@@ -106,6 +105,18 @@ public:
         return answer;
     }
 
+    bool askYesNo(QWidget*, const QString& title, const QString& question) override
+    {
+        questions.push_back(title + QLatin1Char('|') + question);
+        if (yesNoAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << question.toStdString();
+            return false;
+        }
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+
     std::deque<std::optional<QColor>> colourAnswers;
     std::deque<std::optional<QString>> pathAnswers;
     std::deque<std::optional<drill::DrillParameters>> drillAnswers;
@@ -114,7 +125,8 @@ public:
     std::vector<QString> pathProposed;
     std::vector<QString> suffixes;
     std::vector<QString> filters;
-    std::vector<bool> overwriteConfirmed;
+    std::deque<bool> yesNoAnswers;
+    std::vector<QString> questions;
     std::vector<QString> errorTitles;
     std::vector<QString> errors;
     std::vector<QString> aboutTitles;

@@ -1,5 +1,7 @@
 // One QApplication for every test of a program that shows widgets, on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
+#include "scratchsettings.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         application_ = std::make_unique<QApplication>(argc_, argv_);
+        cercles::testing::useScratchSettings();
     }
     void TearDown() override { application_.reset(); }
 

@@ -12,34 +12,29 @@
 
 namespace cercles {
 
-BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent)
+BackgroundJob::BackgroundJob(AtDestruction atDestruction, QObject* parent)
+    : QObject(parent), atDestruction_(atDestruction)
 {
     connect(&watcher_, &QFutureWatcher<Result>::finished, this, &BackgroundJob::done);
 }
 
 BackgroundJob::~BackgroundJob()
 {
-    stop_ = true;
-    watcher_.waitForFinished();
+    *stop_ = true;
+    if (atDestruction_ == AtDestruction::Wait)
+        watcher_.waitForFinished();
 }
 
-void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
+void BackgroundJob::start(Work work)
 {
     if (running_)
         throw Error(std::string(messages::kJobAlreadyRunning));
     running_ = true;
-    stop_ = false;
-    progress_ = std::move(progress);
-    JobProgress* shown = progress_.get();
-    std::atomic<bool>* stop = &stop_;
-    watcher_.setFuture(QtConcurrent::run([work = std::move(work), shown, stop]() -> Result {
-        const report::ReportProgress told = [shown, stop](std::size_t done,
-                                                              std::size_t count) {
-            const bool goOn = !shown || shown->advance(done, count);
-            return goOn && !*stop;
-        };
+    // A fresh flag: work let go earlier keeps the one it was told to stop with.
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    watcher_.setFuture(QtConcurrent::run([work = std::move(work), stop = stop_]() -> Result {
         try {
-            return {work(told) ? Outcome::Completed : Outcome::Cancelled, {}};
+            return {work(*stop) ? Outcome::Completed : Outcome::Cancelled, {}};
         } catch (const std::bad_alloc&) {
             return {Outcome::Failed, toQString(messages::kOutOfMemory)};
         } catch (const std::exception& error) {
@@ -48,6 +43,21 @@ void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
             return {Outcome::Failed, toQString(messages::kUnexpectedError)};
         }
     }));
+}
+
+void BackgroundJob::start(PagedWork work, std::unique_ptr<JobProgress> progress)
+{
+    if (running_)
+        throw Error(std::string(messages::kJobAlreadyRunning));
+    progress_ = std::move(progress);
+    JobProgress* shown = progress_.get();
+    start([work = std::move(work), shown](const std::atomic<bool>& stop) {
+        const report::ReportProgress told = [shown, &stop](std::size_t done, std::size_t count) {
+            const bool goOn = !shown || shown->advance(done, count);
+            return goOn && !stop;
+        };
+        return work(told);
+    });
 }
 
 void BackgroundJob::done()

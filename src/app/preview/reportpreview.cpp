@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "app/dialogs.h"
+#include "app/replacequestion.h"
 
 #include "report/fontmeasure.h"
 #include "report/reportfile.h"
@@ -9,6 +10,7 @@
 
 #include "engine/error.h"
 #include "engine/messages.h"
+#include "engine/numbertext.h"
 #include "qtsupport/qtext.h"
 
 #include <QAction>
@@ -115,7 +117,29 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
     QToolBar* bar = addToolBar(QStringLiteral("Aperçu"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addPageActions(bar);
+    addZoomActions(bar);
+    addFileActions(bar);
 
+    scroll_ = new QScrollArea(this);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pageView_ = new PageView(scroll_);
+    scroll_->setWidget(pageView_);
+    scroll_->viewport()->installEventFilter(this);
+    setCentralWidget(scroll_);
+    scroll_->setFocus();
+    statusBar();
+
+    connect(&job_, &BackgroundJob::finished, this, &ReportPreview::jobDone);
+
+    resize(900, 1000);
+    fitToScreen();
+    refresh();
+}
+
+void ReportPreview::addPageActions(QToolBar* bar)
+{
     first_ = addAction(bar, QStringLiteral("Première page"),
                        QStringLiteral("Aller à la première page"),
                        {QKeySequence(Qt::CTRL | Qt::Key_Home), QKeySequence(Qt::Key_Home)},
@@ -167,6 +191,10 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+}
+
+void ReportPreview::addZoomActions(QToolBar* bar)
+{
     bar->addSeparator();
     zoomOut_ = addAction(bar, QStringLiteral("Zoom arrière"), QStringLiteral("Réduire la page"),
                          {QKeySequence(QKeySequence::ZoomOut)}, &ReportPreview::zoomOut);
@@ -182,6 +210,10 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
               &ReportPreview::fitPageWidth);
     addAction(bar, QStringLiteral("Page entière"), QStringLiteral("Montrer la page entière"), {},
               &ReportPreview::fitWholePage);
+}
+
+void ReportPreview::addFileActions(QToolBar* bar)
+{
     bar->addSeparator();
     jobActions_ << addAction(bar, QStringLiteral("Imprimer…"),
                              QStringLiteral("Imprimer le rapport"),
@@ -211,21 +243,6 @@ ReportPreview::ReportPreview(std::vector<ExportFilter> filters, Dialogs& dialogs
     addAction(bar, QStringLiteral("Fermer"), QStringLiteral("Fermer l'aperçu"),
               {QKeySequence(Qt::Key_Escape)}, &ReportPreview::closePreview);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setBackgroundRole(QPalette::Dark);
-    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    pageView_ = new PageView(scroll_);
-    scroll_->setWidget(pageView_);
-    scroll_->viewport()->installEventFilter(this);
-    setCentralWidget(scroll_);
-    scroll_->setFocus();
-    statusBar();
-
-    connect(&job_, &BackgroundJob::finished, this, &ReportPreview::jobDone);
-
-    resize(900, 1000);
-    fitToScreen();
-    refresh();
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -275,7 +292,11 @@ void ReportPreview::setContent(report::ReportContent content)
 
 QString ReportPreview::pageText() const
 {
-    return QStringLiteral("Page %1 / %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
+    const auto grouped = [](std::size_t n) {
+        return toQString(groupedIntegerText(static_cast<std::int64_t>(n)));
+    };
+    return QStringLiteral("Page %1 / %2")
+        .arg(grouped(pageCount() == 0 ? 0 : page_ + 1), grouped(pageCount()));
 }
 
 void ReportPreview::goToPage(std::size_t page)
@@ -297,7 +318,8 @@ void ReportPreview::refresh()
 {
     pageView_->show(&content_, &layout_, page_);
     pageLabel_->setText(pageText());
-    fixWidthFor(pageLabel_, QStringLiteral("Page %1 / %1").arg(pageCount()));
+    const QString widest = toQString(groupedIntegerText(static_cast<std::int64_t>(pageCount())));
+    fixWidthFor(pageLabel_, QStringLiteral("Page %1 / %1").arg(widest));
     const bool hasPages = pageCount() > 0;
     {
         const QSignalBlocker quiet(pageField_);
@@ -513,13 +535,9 @@ void ReportPreview::saveAs(const ExportFilter* preferred)
                 resolveSavePath(path, choice->filter, filters_);
             if (!format)
                 return;
-            // The dialog asked about the name as typed; an extension added since names another
-            // file. "Non" goes back to the dialog.
-            if (path != choice->path && QFileInfo::exists(path) &&
-                !dialogs_.askYesNo(this, question.title,
-                                   QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous "
-                                                  "le remplacer ?")
-                                       .arg(QFileInfo(path).fileName()))) {
+            // Asked once the extension is known, as every save asks. "Non" goes back to the
+            // dialog.
+            if (!mayReplace(dialogs_, this, question.title, path)) {
                 question.folder = QFileInfo(choice->path).absolutePath();
                 question.name = QFileInfo(choice->path).fileName();
                 question.selectedFilter = choice->filter;
@@ -572,7 +590,7 @@ bool ReportPreview::startSave(const QString& path, report::ReportFormat format)
     return true;
 }
 
-void ReportPreview::startJob(BackgroundJob::Work work, const QString& title,
+void ReportPreview::startJob(BackgroundJob::PagedWork work, const QString& title,
                              const QString& label)
 {
     closeWhenJobEnds_ = false;

@@ -98,13 +98,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tool bar's three parts: turning pages, zooming, and the files.
+    void addPageActions(QToolBar* bar);
+    void addZoomActions(QToolBar* bar);
+    void addFileActions(QToolBar* bar);
     QAction* addAction(QToolBar* bar, const QString& text, const QString& tip,
                        const QList<QKeySequence>& keys, void (ReportPreview::*slot)());
     // The edge of every handler: an error ends it and is shown in the error box.
     void guarded(const std::function<void()>& body);
     void saveAs(const ExportFilter* preferred);
     void printWithDialog();
-    void startJob(BackgroundJob::Work work, const QString& title, const QString& label);
+    void startJob(BackgroundJob::PagedWork work, const QString& title, const QString& label);
     void jobDone(BackgroundJob::Outcome outcome, const QString& error);
     void reportJobOutcome(BackgroundJob::Outcome outcome, const QString& error);
     void rememberFile(const QString& path);

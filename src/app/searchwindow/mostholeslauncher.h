@@ -5,10 +5,13 @@ class QWidget;
 namespace cercles {
 
 class Dialogs;
+class ExportChoices;
+class LengthSource;
 
-// Opens the window "Le plus de trous" for the main window `mainWindow`, or brings forward the
-// one already open. Unless it is searching, it takes the main window's three lengths as they
-// stand in its fields.
-void openMostHolesWindow(QWidget& mainWindow, Dialogs& dialogs);
+// Opens the window "Le plus de trous" over `owner` with the lengths `source` holds, or brings
+// forward the one already open, its fields as the user left them. `source`, `dialogs` and
+// `choices` must outlive `owner`'s children.
+void openMostHolesWindow(QWidget& owner, const LengthSource& source, Dialogs& dialogs,
+                         ExportChoices& choices);
 
 } // namespace cercles

@@ -1,40 +1,54 @@
 #pragma once
 
+#include "lengthsource.h"
+
 #include "app/fabricationexports.h"
-#include "app/savedialog.h"
+#include "app/preview/backgroundjob.h"
 
 #include "engine/canvas.h"
 #include "fabrication/fabrication.h"
 #include "holesearch/searchedlayout.h"
 
-#include <QFuture>
-#include <QFutureWatcher>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
+class QSplitter;
+class QTableView;
+class QVBoxLayout;
 
 namespace cercles {
 
+class CoordinateModel;
 class Dialogs;
-class PlateCanvas;
-class TablePane;
+class ExportChoices;
+class SearchDrawing;
+class StatusNote;
 
 // The window "Le plus de trous": the three lengths, a search for the most holes that fit,
-// run off the user-interface thread within a time budget, its layout drawn as the plate
-// canvas draws, compared with the two arrangements and the lattice, listed and exported. It
-// reads the main window's lengths and hole colour when it is opened and changes nothing of it.
+// run off the user-interface thread within a time budget, its layout drawn to fit its pane,
+// compared with the two arrangements and the regular lattice, listed and exported. It reads
+// the lengths and hole colour of the window it was opened from and changes nothing of it.
+//
+// While a search runs the lengths and the budget are locked; a length changed after a result
+// marks the result stale and disables the exports until the next search. Closing the window
+// tells a running search to stop and never waits for it: the search ends on its own thread
+// and touches nothing of the window. Its size, position and budget are kept in the user's
+// settings; its unit, paper and export folder are the ones of the plate canvas's menu.
 class MostHolesWindow final : public QWidget {
     Q_OBJECT
 
@@ -44,22 +58,41 @@ public:
     using Search = std::function<SearchedLayout(const SearchTexts&, const packing::SearchLimits&,
                                                 const Progress&, const std::atomic<bool>*)>;
 
-    // `dialogs` must outlive the window; `holeColour` gives the colour to draw the holes in.
-    MostHolesWindow(Dialogs& dialogs, QString decimalSeparator,
+    // The budget's bounds, as cercles-cli's --duree.
+    static constexpr double kMinSeconds = 0.01;
+    static constexpr double kMaxSeconds = 3600;
+
+    // `dialogs` and `choices` must outlive the window; `holeColour` gives the colour to draw
+    // the holes in.
+    MostHolesWindow(Dialogs& dialogs, ExportChoices& choices, QString decimalSeparator,
                     std::function<Colour()> holeColour, QWidget* parent = nullptr);
-    // Stops a search still running and waits for it.
+    // Tells a search still running to stop, without waiting for it.
     ~MostHolesWindow() override;
 
-    void setLengths(const QString& outer, const QString& hole, const QString& gap);
+    void setLengths(const TypedLengths& lengths);
+    void setLengths(const QString& outer, const QString& hole, const QString& gap)
+    {
+        setLengths(TypedLengths{outer, hole, gap});
+    }
     // Replaces the search, for tests: searchMostHoles by default.
     void setSearch(Search search) { search_ = std::move(search); }
 
-    // "Chercher" and "Arrêter".
+    // Where other groups of fields go, below the lengths; they are locked with the lengths
+    // while a search runs. A change in them should call markStale().
+    void addFieldGroup(QWidget* group);
+    // One more export button, enabled with the others (only with a fresh result that has
+    // holes); `run` is called at the edge that shows its error.
+    QPushButton* addExportAction(const QString& text, std::function<void()> run);
+    // The result no longer matches the fields.
+    void markStale();
+
+    // "Chercher" (or Enter in a field) and "Arrêter".
     void startSearch();
     void stopSearch();
     bool searching() const { return searching_; }
     // The last search's layout, once one has completed.
     const std::optional<SearchedLayout>& result() const { return result_; }
+    bool stale() const { return stale_; }
 
     void exportDxf();
     void exportSvg();
@@ -74,58 +107,76 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    // What the worker hands back: the layout, or the message of the error that stopped it.
-    struct Outcome {
-        std::optional<SearchedLayout> layout;
-        std::string error;
-    };
-    // One entry of the exports list; another export is one more entry.
-    struct Export {
-        QString text;
-        void (MostHolesWindow::*run)();
-    };
+    struct SharedRun;
 
-    void createControls();
-    void showProgress(unsigned generation, const packing::SearchProgress& progress);
-    void searchFinished();
+    QWidget* createLengthFields();
+    QWidget* createSearchControls();
+    QGroupBox* createExports();
+    // The coordinate table and the drawing, side by side.
+    QSplitter* createPanes();
+    void connectChoices();
+    void restoreSettings();
+    void saveSettings() const;
+    void placeBesideParent();
+
+    std::optional<SearchTexts> readFields();
+    void setLocked(bool locked);
+    void clearResult();
+    void tick();
+    void searchDone(BackgroundJob::Outcome outcome, const QString& error);
     void showLayout(const SearchedLayout& layout);
-    void waitForSearch();
+    void showStatus(const QString& text);
+    void updateExports();
     void handle(const std::function<void()>& body) noexcept;
-    LengthUnit unit() const;
+    void exporting(std::optional<QString> (FabricationExports::*run)(QWidget*,
+                                                                     const FabricationModel&));
+    void noteSaved(const std::optional<QString>& path);
+    QString seconds(double value) const;
+    double elapsedSeconds() const;
 
     Dialogs& dialogs_;
+    ExportChoices& choices_;
     QString decimalSeparator_;
     std::function<Colour()> holeColour_;
     Search search_;
-    std::atomic<bool> stop_{false};
+    BackgroundJob job_{BackgroundJob::AtDestruction::LetItFinish};
+    std::shared_ptr<SharedRun> run_;
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    double budget_ = 0;
+    std::optional<double> stoppedAt_;
     bool searching_ = false;
-    unsigned generation_ = 0;
-    QFuture<Outcome> future_;
-    QFutureWatcher<Outcome> watcher_;
+    bool stale_ = false;
+    bool placed_ = false;
     std::optional<SearchedLayout> result_;
     FabricationModel model_;
-
-    FabricationExports fileExports_{dialogs_};
-    SaveDialog table_{QStringLiteral("txt"), QStringLiteral("Texte (*.txt)"),
-                      SaveDialog::Overwrite::AfterAsking};
+    FabricationExports fileExports_;
 
     QLineEdit* outer_ = nullptr;
     QLineEdit* hole_ = nullptr;
     QLineEdit* gap_ = nullptr;
-    QSpinBox* seconds_ = nullptr;
+    QDoubleSpinBox* seconds_ = nullptr;
+    QVBoxLayout* fieldGroups_ = nullptr;
+    QList<QWidget*> lockedGroups_;
     QPushButton* searchButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
     QLabel* bestCount_ = nullptr;
     QLabel* comparison_ = nullptr;
     QLabel* notice_ = nullptr;
-    TablePane* coordinates_ = nullptr;
-    PlateCanvas* drawing_ = nullptr;
+    QLabel* staleNote_ = nullptr;
+    CoordinateModel* coordinateModel_ = nullptr;
+    QTableView* coordinates_ = nullptr;
+    SearchDrawing* drawing_ = nullptr;
     QGroupBox* exports_ = nullptr;
+    QVBoxLayout* exportButtons_ = nullptr;
     QComboBox* unit_ = nullptr;
     QComboBox* paper_ = nullptr;
+    StatusNote* note_ = nullptr;
 };
 
 } // namespace cercles

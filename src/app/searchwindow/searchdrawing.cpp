@@ -1,0 +1,162 @@
+#include "searchdrawing.h"
+
+#include "engine/numbertext.h"
+#include "qtsupport/qtext.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cercles {
+
+namespace {
+
+constexpr int kMargin = 8;
+
+QColor qColour(Colour colour)
+{
+    return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+} // namespace
+
+QString layoutCaption(const SearchedLayout& layout, const QString& decimalSeparator)
+{
+    const std::string separator = decimalSeparator.toStdString();
+    const auto length = [&](double value) { return toQString(generalText(value, separator)); };
+    return QStringLiteral("Ø %1 — trous Ø %2 — écart %3")
+        .arg(length(layout.plate.plateDiameter), length(layout.plate.holeDiameter),
+             length(layout.plate.gap));
+}
+
+void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLayout& layout,
+                         Colour holeColour, const QString& caption)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The caption whole on a narrow pane: its font shrinks to the width rather than cut it.
+    QFont font = painter.font();
+    const int captionRoom = area.width() - 2 * kMargin;
+    const int wide = painter.fontMetrics().horizontalAdvance(caption);
+    if (wide > captionRoom && captionRoom > 0) {
+        font.setPointSizeF(std::max(5.0, font.pointSizeF() * captionRoom / wide));
+        painter.setFont(font);
+    }
+    const int captionHeight = caption.isEmpty() ? 0 : painter.fontMetrics().height() + 4;
+    const QRect room = area.adjusted(kMargin, kMargin, -kMargin, -kMargin - captionHeight);
+    const double plate = layout.plate.plateDiameter;
+    const int side = std::min(room.width(), room.height());
+    if (side > 0 && plate > 0 && std::isfinite(plate)) {
+        const double scale = side / plate;
+        const QPointF centre = room.center() + QPointF(0.5, 0.5);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, plate * scale / 2, plate * scale / 2);
+
+        const double radius = layout.plate.holeDiameter * scale / 2;
+        // Below a pixel a disc would vanish; it is drawn as a dot of one pixel instead.
+        const double shown = std::max(radius, 0.5);
+        const bool crossed = radius >= 6;
+        painter.setBrush(qColour(holeColour));
+        // An outline on small discs would turn them black.
+        painter.setPen(radius >= 5 ? QPen(Qt::black, 1) : Qt::NoPen);
+        QPainterPath crosses;
+        for (const packing::Centre& hole : layout.holes) {
+            // Y upward, as in the exports.
+            const QPointF at = centre + QPointF(hole.x * scale, -hole.y * scale);
+            painter.drawEllipse(at, shown, shown);
+            if (crossed) {
+                const double arm = radius / 2;
+                crosses.moveTo(at.x() - arm, at.y());
+                crosses.lineTo(at.x() + arm, at.y());
+                crosses.moveTo(at.x(), at.y() - arm);
+                crosses.lineTo(at.x(), at.y() + arm);
+            }
+        }
+        if (crossed) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawPath(crosses);
+        }
+    }
+    if (!caption.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(area.left(), area.bottom() - captionHeight - kMargin / 2,
+                               area.width(), captionHeight),
+                         Qt::AlignCenter, caption);
+    }
+    painter.restore();
+}
+
+QImage searchedLayoutPicture(const SearchedLayout& layout, QSize size, Colour holeColour,
+                             const QString& caption)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    paintSearchedLayout(painter, picture.rect(), layout, holeColour, caption);
+    return picture;
+}
+
+SearchDrawing::SearchDrawing(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SearchDrawing::showLayout(const SearchedLayout& layout, Colour holeColour,
+                               const QString& caption)
+{
+    layout_ = layout;
+    holeColour_ = holeColour;
+    caption_ = caption;
+    cached_ = QImage();
+    update();
+}
+
+void SearchDrawing::clear()
+{
+    layout_.reset();
+    caption_.clear();
+    cached_ = QImage();
+    update();
+}
+
+QImage SearchDrawing::picture() const
+{
+    if (!layout_) {
+        QImage blank(kPictureSize, kPictureSize, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        return blank;
+    }
+    return searchedLayoutPicture(*layout_, {kPictureSize, kPictureSize}, holeColour_, caption_);
+}
+
+void SearchDrawing::resizeEvent(QResizeEvent* event)
+{
+    cached_ = QImage();
+    QWidget::resizeEvent(event);
+}
+
+void SearchDrawing::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (!layout_) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (cached_.isNull() || cached_.size() != size() * ratio) {
+        cached_ = QImage(size() * ratio, QImage::Format_RGB32);
+        cached_.setDevicePixelRatio(ratio);
+        cached_.fill(Qt::white);
+        QPainter onCache(&cached_);
+        paintSearchedLayout(onCache, rect(), *layout_, holeColour_, caption_);
+    }
+    painter.drawImage(QPointF(0, 0), cached_);
+}
+
+} // namespace cercles
