@@ -1,4 +1,5 @@
 #include "fabrication/fabrication.h"
+#include "fabrication/fabricationmessages.h"
 
 #include "engine/error.h"
 

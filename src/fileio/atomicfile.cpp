@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/messages.h"
+#include "fileio/filemessages.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "regularfile.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include "truetypefont.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <QFontMetricsF>
 #include <QImage>
