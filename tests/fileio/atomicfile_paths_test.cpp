@@ -1,5 +1,6 @@
 // Destinations that are not plain files: links, open descriptors, long names, hard links,
-// another user's file, and a process killed while it writes.
+// another user's file, and the cleanup of named temporaries on a signal (a process killed
+// while it writes: atomicfile_temporary_test.cpp).
 #include "engine/error.h"
 #include "fileio/atomicfile.h"
 #include "fileio/temporarycleanup.h"
@@ -216,24 +217,6 @@ TEST_F(AtomicFilePaths, AsAnOrdinaryUserReadOnlyRefusesAndReadOnlyFolderWritesIn
     EXPECT_EQ(readFile(file), "new");
     EXPECT_EQ(readFile(locked), "keep me");
     EXPECT_EQ(entries(), 2u);
-}
-
-// A process that dies half-way through a write leaves the old file and nothing beside it.
-TEST_F(AtomicFilePaths, AKilledWriteLeavesNoTemporaryFile)
-{
-    const fs::path file = folder / "c.txt";
-    for (const int signalNumber : {SIGKILL, SIGTERM, SIGHUP, SIGINT}) {
-        writeFileReplacing(file.string(), "old");
-        const int outcome = inChild([&] {
-            AtomicFile file_(file.string());
-            file_.write(std::string(3 << 20, 'x'));
-            ::raise(signalNumber);
-            return 0;
-        });
-        EXPECT_EQ(outcome, 128 + signalNumber);
-        EXPECT_EQ(readFile(file), "old") << signalNumber;
-        EXPECT_EQ(entries(), 1u) << signalNumber;
-    }
 }
 
 // Where the file system has no unnamed files, the temporary has a name: the signals that
