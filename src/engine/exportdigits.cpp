@@ -8,15 +8,17 @@ namespace cercles {
 
 std::optional<ExportDigits> exportDigits(double value)
 {
+    // One object made in place and returned as it is, without copying its buffer.
+    std::optional<ExportDigits> digits;
     if (!std::isfinite(value))
-        return std::nullopt;
-    ExportDigits digits;
-    const auto [end, error] =
-        std::to_chars(digits.buffer.data(), digits.buffer.data() + digits.buffer.size(), value,
-                      std::chars_format::fixed, kExportDecimals);
+        return digits;
+    std::array<char, 340>& buffer = digits.emplace().buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, kExportDecimals);
     if (error != std::errc{})
-        return std::nullopt;
-    digits.size = static_cast<std::size_t>(end - digits.buffer.data());
+        digits.reset();
+    else
+        digits->size = static_cast<std::size_t>(end - buffer.data());
     return digits;
 }
 

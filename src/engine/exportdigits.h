@@ -13,8 +13,9 @@ inline constexpr int kExportDecimals = 10;
 // A length's digits as the exports write them before trimming: "." as the decimal separator
 // whatever the locale, fixed notation, correctly rounded to kExportDecimals.
 struct ExportDigits {
-    // Enough for any finite double in fixed notation with ten decimals.
-    std::array<char, 340> buffer{};
+    // Enough for any finite double in fixed notation with ten decimals; not cleared, since
+    // only text() is read, and the exports ask for it for every length they write.
+    std::array<char, 340> buffer;
     std::size_t size = 0;
 
     std::string_view text() const { return {buffer.data(), size}; }
