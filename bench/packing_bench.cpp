@@ -10,6 +10,7 @@
 // budget.
 
 #include "engine/discardingcanvas.h"
+#include "engine/discardingtable.h"
 #include "engine/layout.h"
 #include "packing/packing.h"
 
@@ -28,12 +29,6 @@ namespace {
 using namespace cercles;
 using packing::Centre;
 using packing::Plate;
-
-class DiscardingTable final : public TextTable {
-public:
-    void clear() override {}
-    void appendLine(std::string_view) override {}
-};
 
 // The engine hands the holes back in the run's outcome.
 std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string& D,

@@ -9,11 +9,11 @@
 #include "drawing/imagecanvas.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
 #include "engine/linestore.h"
 #include "engine/numbertext.h"
 #include "engine/recordingcanvas.h"
 #include "engine/tablefile.h"
+#include "fabrication/fabricationmessages.h"
 #include "fileio/atomicfile.h"
 #include "holesearch/searchedlayout.h"
 

@@ -26,13 +26,6 @@ private:
     std::string encoded_;
 };
 
-// A table nobody asked for.
-class DiscardedTable final : public TextTable {
-public:
-    void clear() override {}
-    void appendLine(std::string_view) override {}
-};
-
 // Every line to each of the tables, in order.
 class TableTee final : public TextTable {
 public:

@@ -1,7 +1,7 @@
 #include "pngbytes.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "drawing/drawingmessages.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -4,8 +4,8 @@
 #include "templateplan.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
 #include "fileio/atomicfile.h"
+#include "drillingtemplate/templatemessages.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paper.h"
+#include "drillingtemplate/paper.h"
 
 #include "fabrication/fabrication.h"
 

@@ -1,7 +1,7 @@
 #include "sheetplan.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "drillingtemplate/templatemessages.h"
 
 #include <algorithm>
 #include <cmath>

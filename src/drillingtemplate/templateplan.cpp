@@ -3,7 +3,7 @@
 #include "holemarks.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "drillingtemplate/templatemessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,14 +4,10 @@
 
 namespace cercles {
 
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
+std::optional<char32_t> decodeUtf8Sequence(std::string_view text, std::size_t& pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
     const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || pos + length > text.size()) {
         ++pos;

@@ -1,13 +1,13 @@
 #include "fabrication/fabrication.h"
+#include "fabrication/fabricationmessages.h"
 
 #include "engine/error.h"
+#include "engine/exportdigits.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
+#include <optional>
 
 namespace cercles {
 
@@ -42,15 +42,10 @@ std::string_view unitSymbol(LengthUnit unit)
 
 void appendLength(std::string& out, double value)
 {
-    if (!std::isfinite(value))
+    const std::optional<ExportDigits> digits = exportDigits(value);
+    if (!digits)
         throw Error(std::string(messages::kLengthNotWritable));
-    // Enough for any double in fixed notation with ten decimals.
-    std::array<char, 340> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                            value, std::chars_format::fixed, 10);
-    if (error != std::errc{})
-        throw Error(std::string(messages::kLengthNotWritable));
-    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    std::string_view text = digits->text();
     // "13.0000000000" becomes "13.0".
     const std::size_t point = text.find('.');
     std::size_t last = text.find_last_not_of('0');

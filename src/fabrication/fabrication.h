@@ -2,7 +2,7 @@
 
 #include "engine/layout.h"
 #include "engine/layouttargets.h"
-#include "engine/messages.h"
+#include "fabrication/fabricationmessages.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/messages.h"
+#include "fileio/filemessages.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -143,7 +144,7 @@ bool linkUnnamed(int fd, const std::string& target)
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path)
+AtomicFile::AtomicFile(const std::string& path, Temporary temporary) : path_(path)
 {
     if (path.empty())
         cannotCreate(path, ENOENT);
@@ -165,7 +166,7 @@ AtomicFile::AtomicFile(const std::string& path) : path_(path)
         mode_ = Mode::Through;
         return;
     case Destination::Kind::File:
-        openReplacement(destination.exists);
+        openReplacement(destination.exists, temporary);
         return;
     }
 }
@@ -190,7 +191,7 @@ void AtomicFile::openDescriptor(int descriptor)
     mode_ = Mode::Through;
 }
 
-void AtomicFile::openReplacement(bool replacing)
+void AtomicFile::openReplacement(bool replacing, Temporary temporary)
 {
     mode_t mode = newFileMode();
     struct stat existing {};
@@ -205,14 +206,18 @@ void AtomicFile::openReplacement(bool replacing)
 
     const std::string folder = folderOf(destination_);
     int error = 0;
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-        mode_ = Mode::Unnamed;
+    if (temporary == Temporary::Named) {
+        error = openNamedTemporary();
     } else {
-        error = errno;
-        // The file system has no unnamed files.
-        if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)
-            error = openNamedTemporary();
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            mode_ = Mode::Unnamed;
+        } else {
+            error = errno;
+            // The file system has no unnamed files.
+            if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)
+                error = openNamedTemporary();
+        }
     }
     if (fd_ < 0) {
         // A folder that may not be written, holding a file that may: rewrite the file itself.

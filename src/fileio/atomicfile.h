@@ -21,7 +21,13 @@ class TemporaryCleanup;
 // the file cannot be created, "Erreur d'écriture dans le flux" when writing fails.
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& path);
+    // Where the bytes wait for commit() when they replace a file: unnamed where the file
+    // system allows it, or always under a hidden name beside the destination, as on a file
+    // system without unnamed files (the tests take that path on any file system).
+    enum class Temporary { UnnamedWherePossible, Named };
+
+    explicit AtomicFile(const std::string& path,
+                        Temporary temporary = Temporary::UnnamedWherePossible);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Without commit(), the destination is left untouched.
@@ -40,7 +46,7 @@ private:
     };
 
     void openDescriptor(int descriptor);
-    void openReplacement(bool replacing);
+    void openReplacement(bool replacing, Temporary temporary);
     int openNamedTemporary();
     void publishUnnamed();
     void flushBuffer();

@@ -1,6 +1,7 @@
 #include "arrangementstarts.h"
 
 #include "engine/discardingcanvas.h"
+#include "engine/discardingtable.h"
 #include "engine/layout.h"
 
 #include <exception>
@@ -9,19 +10,13 @@ namespace cercles {
 
 namespace {
 
-// The runs are wanted for their holes only.
-class NoTable final : public TextTable {
-public:
-    void clear() override {}
-    void appendLine(std::string_view) override {}
-};
-
 std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
                                                     const SearchTexts& texts)
 {
+    // The runs are wanted for their holes only.
     DiscardingCanvas canvas;
-    NoTable rings;
-    NoTable coordinates;
+    DiscardingTable rings;
+    DiscardingTable coordinates;
     LayoutOutcome outcome;
     LayoutInput input{texts.outerDiameter, texts.holeDiameter, texts.gap,
                       texts.decimalSeparator};

@@ -1,12 +1,12 @@
 #include "searchedlayout.h"
 
-#include "engine/messages.h"
 
 #include "arrangementstarts.h"
 
 #include "engine/extended.h"
 #include "engine/numbertext.h"
 #include "engine/primitives.h"
+#include "fabrication/fabricationmessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "engine/decimalparser.h"
 #include "engine/error.h"
 #include "engine/extended.h"
+#include "packing/packingmessages.h"
 
 namespace cercles {
 
@@ -16,7 +17,7 @@ packing::Plate parsePlate(const SearchTexts& texts)
     // Checked before the arrangements run as starts: with a negative pitch the concentric
     // one lays out rings up to its limit for nothing. The search's own words.
     if (!(fp::widen(plate.holeDiameter) + fp::widen(plate.gap) > 0))
-        throw Error("Le diamètre des trous plus l'écart doit être strictement positif");
+        throw Error(std::string(messages::kSearchPitchNotPositive));
     return plate;
 }
 

@@ -2,9 +2,11 @@
 #include "packing/platescale.h"
 
 #include "engine/error.h"
+#include "packing/packingmessages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace cercles::packing {
@@ -150,7 +152,7 @@ std::vector<Centre> bestLattice(const Plate& plate)
     const double rowHeight = pitch * std::sqrt(3.0) / 2;
     const double reach = std::max(radius, 0.0) + pitch;
     if (3.15 * reach * reach / (pitch * rowHeight) > kMaxHoles)
-        throw Error("Trop de trous : le réseau en compterait plus de deux millions");
+        throw Error(std::string(messages::kLatticeTooManyHoles));
 
     const LatticeDisc disc(pitch, std::max(radius, 0.0));
     Centre best{0, 0};

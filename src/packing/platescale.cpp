@@ -1,8 +1,10 @@
 #include "packing/platescale.h"
 
 #include "engine/error.h"
+#include "packing/packingmessages.h"
 
 #include <cmath>
+#include <string>
 
 namespace cercles::packing {
 
@@ -10,10 +12,10 @@ PlateScale plateScale(const Plate& plate)
 {
     if (!std::isfinite(plate.plateDiameter) || !std::isfinite(plate.holeDiameter) ||
         !std::isfinite(plate.gap))
-        throw Error("Les longueurs doivent être des nombres finis");
+        throw Error(std::string(messages::kSearchLengthsNotFinite));
     const double pitch = plate.holeDiameter + plate.gap;
     if (!(pitch > 0))
-        throw Error("Le diamètre des trous plus l'écart doit être strictement positif");
+        throw Error(std::string(messages::kSearchPitchNotPositive));
     PlateScale scale;
     scale.halfPitch = pitch / 2;
     scale.ratio = (plate.plateDiameter + plate.gap) / pitch;

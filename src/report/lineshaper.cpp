@@ -125,8 +125,7 @@ bool LineShaper::drawsAsGlyphRun(std::string_view utf8)
 {
     QList<quint32> indexes;
     QList<QPointF> positions;
-    return laidOut(toQString(utf8), indexes,
-                   positions);
+    return laidOut(toQString(utf8), indexes, positions);
 }
 
 bool LineShaper::drawsAsGlyph(char16_t c)

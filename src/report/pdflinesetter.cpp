@@ -4,6 +4,8 @@
 #include "pdfsyntax.h"
 #include "truetypefont.h"
 
+#include "engine/utf8.h"
+
 #include <cmath>
 #include <optional>
 
@@ -12,23 +14,13 @@ namespace cercles::report {
 namespace {
 
 // The Latin-1 code of the UTF-8 character at `at`, which it steps past; nothing for anything
-// beyond U+00FF or for bytes that are not UTF-8, of which it steps past one byte.
+// beyond U+00FF or for bytes that are not UTF-8.
 std::optional<unsigned char> nextLatin1(std::string_view utf8, std::size_t& at)
 {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead == 0xC2 || lead == 0xC3) && at + 1 < utf8.size()) {
-        const auto next = static_cast<unsigned char>(utf8[at + 1]);
-        if ((next & 0xC0) == 0x80) {
-            at += 2;
-            return static_cast<unsigned char>((lead & 0x1F) << 6 | (next & 0x3F));
-        }
-    }
-    ++at;
-    return std::nullopt;
+    const std::optional<char32_t> code = decodeUtf8(utf8, at);
+    if (!code || *code > 0xFF)
+        return std::nullopt;
+    return static_cast<unsigned char>(*code);
 }
 
 // Printable ASCII and printable Latin-1 but the soft hyphen, which Qt may hide.

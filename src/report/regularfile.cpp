@@ -1,8 +1,8 @@
 #include "regularfile.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
 #include "fileio/atomicfile.h"
+#include "report/reportmessages.h"
 
 #include <cerrno>
 

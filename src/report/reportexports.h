@@ -2,7 +2,7 @@
 
 #include "engine/csvfield.h"
 
-#include "reportcontent.h"
+#include "report/reportcontent.h"
 #include "reportlayout.h"
 
 #include <cstddef>

@@ -3,13 +3,15 @@
 #include "regularfile.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "engine/utf8.h"
+#include "report/reportmessages.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace cercles::report {
 
@@ -74,33 +76,10 @@ TextProblem textProblem(std::string_view text)
         }
         if (c < 0x80)
             return c == '\r' || c == '\n' ? TextProblem::LineBreak : TextProblem::Unreadable;
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
+        // C1 controls are well-formed UTF-8 but no text of a report.
+        const std::optional<char32_t> code = decodeUtf8(text, i);
+        if (!code || *code <= 0x9F)
             return TextProblem::Unreadable;
-        }
-        if (i + length > text.size())
-            return TextProblem::Unreadable;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return TextProblem::Unreadable;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const std::uint32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-            (code >= 0x80 && code <= 0x9F))
-            return TextProblem::Unreadable;
-        i += length;
     }
     return TextProblem::None;
 }

@@ -3,7 +3,7 @@
 #include "reportgeometry.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "textpdfwriter.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
 #include "fileio/atomicfile.h"
+#include "report/reportmessages.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "reportrenderer.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <QBuffer>
 #include <QPageLayout>

@@ -3,6 +3,7 @@
 #include "qtsupport/qtext.h"
 
 #include "fontmeasure.h"
+#include "pagetexts.h"
 #include "reportgeometry.h"
 
 #include <QFontMetricsF>
@@ -32,8 +33,6 @@ void drawPage(QPainter& painter, const ReportContent& content, const ReportLayou
 {
     if (pageIndex >= layout.pages.size())
         return;
-    const PageLayout& page = layout.pages[pageIndex];
-
     painter.save();
     if (fillPaper)
         painter.fillRect(QRectF(0, 0, kPaperWidthMm * dotsPerMm, kPaperHeightMm * dotsPerMm),
@@ -42,19 +41,10 @@ void drawPage(QPainter& painter, const ReportContent& content, const ReportLayou
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    const auto at = [&](double leftMm, double topMm, std::string_view text) {
-        if (!text.empty())
-            draw(QPointF(leftMm * dotsPerMm, topMm * dotsPerMm + ascent), text);
-    };
-    const double labelTop = page.headerTopMm + (layout.labelTopMm - kContentTopMm);
-    for (std::size_t i = 0; i < content.labels.size(); ++i)
-        at(layout.labelLeftMm[i], labelTop, content.labels[i]);
-
-    for (const TableSlice& slice : page.slices) {
-        const LineStore& lines = content.table(slice.table);
-        for (std::size_t i = 0; i < slice.lineCount; ++i)
-            at(layout.memoLeftMm, layout.lineTopMm(slice, i), lines.line(slice.firstLine + i));
-    }
+    forEachPageText(content, layout, pageIndex,
+                    [&](double leftMm, double topMm, std::string_view text) {
+                        draw(QPointF(leftMm * dotsPerMm, topMm * dotsPerMm + ascent), text);
+                    });
     painter.restore();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lineshaper.h"
-#include "reportcontent.h"
+#include "report/reportcontent.h"
 #include "reportlayout.h"
 
 #include <QFont>

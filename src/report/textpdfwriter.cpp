@@ -5,13 +5,14 @@
 
 #include "fontmeasure.h"
 #include "lineshaper.h"
+#include "pagetexts.h"
 #include "pdflinesetter.h"
 #include "pdfsyntax.h"
 #include "reportgeometry.h"
 #include "truetypefont.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -157,27 +158,16 @@ struct PageMaker {
 
     std::string contentStream(std::size_t pageIndex) const
     {
-        const PageLayout& page = layout.pages[pageIndex];
         std::string out = "BT\n" + selectFont;
-        const auto at = [&](double leftMm, double topMm, std::string_view text) {
-            if (text.empty())
-                return;
-            out += "1 0 0 1 ";
-            appendPdfNumber(out, leftMm * kPointsPerMm);
-            out.push_back(' ');
-            appendPdfNumber(out, kPaperHeightPt - topMm * kPointsPerMm - ascentPt);
-            out += " Tm\n";
-            setter.appendShowText(out, text);
-        };
-        const double labelTop = page.headerTopMm + (layout.labelTopMm - kContentTopMm);
-        for (std::size_t i = 0; i < content.labels.size(); ++i)
-            at(layout.labelLeftMm[i], labelTop, content.labels[i]);
-        for (const TableSlice& slice : page.slices) {
-            const LineStore& lines = content.table(slice.table);
-            for (std::size_t i = 0; i < slice.lineCount; ++i)
-                at(layout.memoLeftMm, layout.lineTopMm(slice, i),
-                   lines.line(slice.firstLine + i));
-        }
+        forEachPageText(content, layout, pageIndex,
+                        [&](double leftMm, double topMm, std::string_view text) {
+                            out += "1 0 0 1 ";
+                            appendPdfNumber(out, leftMm * kPointsPerMm);
+                            out.push_back(' ');
+                            appendPdfNumber(out, kPaperHeightPt - topMm * kPointsPerMm - ascentPt);
+                            out += " Tm\n";
+                            setter.appendShowText(out, text);
+                        });
         out += "ET\n";
         return compressed ? deflated(out) : out;
     }
@@ -193,6 +183,68 @@ bool learnAll(PdfLineSetter& setter, const ReportContent& content)
             if (!setter.learn(table->line(i)))
                 return false;
     return true;
+}
+
+// A page's dictionary up to its content stream's object number.
+std::string pageDictionaryHead()
+{
+    std::string mediaBox = "[0 0 ";
+    appendPdfNumber(mediaBox, kPaperWidthPt);
+    mediaBox.push_back(' ');
+    appendPdfNumber(mediaBox, kPaperHeightPt);
+    mediaBox.push_back(']');
+    return "<<\n/Type /Page\n/Parent " + std::to_string(kPageTree) + " 0 R\n/MediaBox " +
+           mediaBox + "\n/Resources <<\n/Font <<\n/F1 " + std::to_string(kFont) +
+           " 0 R\n>>\n>>\n/Contents ";
+}
+
+void writeDocumentHead(PdfOutput& out, const TrueTypeFont& font, const PdfLineSetter& setter)
+{
+    out.put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    out.beginObject(kCatalog);
+    out.put("<<\n/Type /Catalog\n/Pages " + std::to_string(kPageTree) + " 0 R\n>>\nendobj\n");
+    out.beginObject(kInfo);
+    out.put("<<\n/Title (Impression)\n/Creator (Cercles)\n>>\nendobj\n");
+    writeFont(out, font, setter);
+}
+
+// Makes the pages in batches on the threads and writes each batch in page order; false when
+// `progress` stops the writing.
+bool writePages(PdfOutput& out, const PageMaker& maker, std::size_t pageCount,
+                const ReportProgress& progress)
+{
+    const std::string dictionaryHead = pageDictionaryHead();
+    const std::string streamFilter = maker.compressed ? "/Filter /FlateDecode\n" : "";
+    std::vector<std::string> streams(std::min(kPagesPerBatch, pageCount));
+    for (std::size_t first = 0; first < pageCount; first += kPagesPerBatch) {
+        const std::size_t count = std::min(kPagesPerBatch, pageCount - first);
+        tbb::parallel_for(std::size_t{0}, count, [&](std::size_t i) {
+            streams[i] = maker.contentStream(first + i);
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t page = first + i;
+            const int number = pageObject(page);
+            out.beginObject(number);
+            out.put(dictionaryHead + std::to_string(number + 1) + " 0 R\n>>\nendobj\n");
+            out.streamObject(number + 1, streamFilter, streams[i]);
+            std::string().swap(streams[i]);
+            if (progress && !progress(page + 1, pageCount))
+                return false;
+        }
+    }
+    return true;
+}
+
+void writePageTree(PdfOutput& out, std::size_t pageCount)
+{
+    out.beginObject(kPageTree);
+    std::string tree = "<<\n/Type /Pages\n/Kids [";
+    for (std::size_t page = 0; page < pageCount; ++page) {
+        tree += std::to_string(pageObject(page)) + " 0 R";
+        tree += page % 8 == 7 ? '\n' : ' ';
+    }
+    tree += "]\n/Count " + std::to_string(pageCount) + "\n>>\nendobj\n";
+    out.put(tree);
 }
 
 } // namespace
@@ -237,56 +289,16 @@ std::optional<bool> writeTextPdf(const PdfSink& write, const ReportContent& cont
 
     const std::size_t pageCount = layout.pages.size();
     PdfOutput out(write, static_cast<std::size_t>(pageObject(pageCount)) - 1);
-    out.put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    out.beginObject(kCatalog);
-    out.put("<<\n/Type /Catalog\n/Pages " + std::to_string(kPageTree) + " 0 R\n>>\nendobj\n");
-    out.beginObject(kInfo);
-    out.put("<<\n/Title (Impression)\n/Creator (Cercles)\n>>\nendobj\n");
-    writeFont(out, trueType, setter);
+    writeDocumentHead(out, trueType, setter);
 
-    std::string pageDictionary;
-    {
-        std::string mediaBox = "[0 0 ";
-        appendPdfNumber(mediaBox, kPaperWidthPt);
-        mediaBox.push_back(' ');
-        appendPdfNumber(mediaBox, kPaperHeightPt);
-        mediaBox.push_back(']');
-        pageDictionary = "<<\n/Type /Page\n/Parent " + std::to_string(kPageTree) +
-                         " 0 R\n/MediaBox " + mediaBox + "\n/Resources <<\n/Font <<\n/F1 " +
-                         std::to_string(kFont) + " 0 R\n>>\n>>\n/Contents ";
-    }
     std::string selectFont = "/F1 ";
     appendPdfNumber(selectFont, emPixels * 72.0 / kReferenceDotsPerInch, 4);
     selectFont += " Tf\n";
     const PageMaker maker{content, layout, setter, std::move(selectFont),
                           ascentPixels * 72.0 / kReferenceDotsPerInch, compressed};
-    const std::string streamFilter = compressed ? "/Filter /FlateDecode\n" : "";
-    std::vector<std::string> streams(std::min(kPagesPerBatch, pageCount));
-    for (std::size_t first = 0; first < pageCount; first += kPagesPerBatch) {
-        const std::size_t count = std::min(kPagesPerBatch, pageCount - first);
-        tbb::parallel_for(std::size_t{0}, count, [&](std::size_t i) {
-            streams[i] = maker.contentStream(first + i);
-        });
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t page = first + i;
-            const int number = pageObject(page);
-            out.beginObject(number);
-            out.put(pageDictionary + std::to_string(number + 1) + " 0 R\n>>\nendobj\n");
-            out.streamObject(number + 1, streamFilter, streams[i]);
-            std::string().swap(streams[i]);
-            if (progress && !progress(page + 1, pageCount))
-                return false;
-        }
-    }
-
-    out.beginObject(kPageTree);
-    std::string tree = "<<\n/Type /Pages\n/Kids [";
-    for (std::size_t page = 0; page < pageCount; ++page) {
-        tree += std::to_string(pageObject(page)) + " 0 R";
-        tree += page % 8 == 7 ? '\n' : ' ';
-    }
-    tree += "]\n/Count " + std::to_string(pageCount) + "\n>>\nendobj\n";
-    out.put(tree);
+    if (!writePages(out, maker, pageCount, progress))
+        return false;
+    writePageTree(out, pageCount);
     out.finish(kCatalog, kInfo);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "truetypefont.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "report/reportmessages.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "fabrication/fabricationrun.h"
+#include "support/readfile.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -144,12 +145,6 @@ TEST_F(TemplatePdf, InchesAreInchesOnPaper)
     EXPECT_TRUE(hasNear(circles, 0.25 * 72.0));
 }
 
-std::string contents(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(TemplatePdf, IsWrittenWholeOrNotAtAll)
 {
     QTemporaryDir folder;
@@ -158,17 +153,17 @@ TEST_F(TemplatePdf, IsWrittenWholeOrNotAtAll)
     ASSERT_EQ(run.run(Arrangement::Concentric, "120", "8", "2"), "");
     writeDrillingTemplate(path.toStdString(), run.model(), LengthUnit::Millimetre, Paper::A4,
                           "Concentrique");
-    EXPECT_EQ(contents(path).rfind("%PDF-", 0), 0u);
-    EXPECT_NE(contents(path).find("%%EOF"), std::string::npos);
+    EXPECT_EQ(cercles::testing::readFile(path.toStdString()).rfind("%PDF-", 0), 0u);
+    EXPECT_NE(cercles::testing::readFile(path.toStdString()).find("%%EOF"), std::string::npos);
 
     // A refused template leaves the file as it was.
-    const std::string before = contents(path);
+    const std::string before = cercles::testing::readFile(path.toStdString());
     FabricationRun failed;
     failed.run(Arrangement::Concentric, "120", "x", "2");
     EXPECT_THROW(writeDrillingTemplate(path.toStdString(), failed.model(),
                                        LengthUnit::Millimetre, Paper::A4, "Concentrique"),
                  Error);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(cercles::testing::readFile(path.toStdString()), before);
     try {
         writeDrillingTemplate(folder.filePath(QStringLiteral("absent/g.pdf")).toStdString(),
                               run.model(), LengthUnit::Millimetre, Paper::A4, "Concentrique");

@@ -3,6 +3,7 @@
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
+#include "fabrication/fabricationmessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Destinations that are not plain files: links, open descriptors, long names, hard links,
-// another user's file, and a process killed while it writes.
+// another user's file, and the cleanup of named temporaries on a signal (a process killed
+// while it writes: atomicfile_temporary_test.cpp).
 #include "engine/error.h"
 #include "fileio/atomicfile.h"
 #include "fileio/temporarycleanup.h"
@@ -54,10 +55,10 @@ TEST_F(AtomicFilePaths, LinksAreFollowedAndNeverReplaced)
     writeFileReplacing(first.string(), "made");
     EXPECT_TRUE(fs::is_symlink(first));
     EXPECT_TRUE(fs::is_symlink(second));
-    EXPECT_EQ(contentOf(target), "made");
+    EXPECT_EQ(readFile(target), "made");
     writeFileReplacing(first.string(), "replaced");
     EXPECT_TRUE(fs::is_symlink(first));
-    EXPECT_EQ(contentOf(target), "replaced");
+    EXPECT_EQ(readFile(target), "replaced");
     EXPECT_EQ(entries(), 3u);
 
     const fs::path loop = folder / "loop";
@@ -122,7 +123,7 @@ TEST_F(AtomicFilePaths, ANamedDescriptorIsWrittenThroughInPlace)
         second.commit();
         EXPECT_EQ(::write(fd, "-end", 4), 4); // the caller's descriptor stays open
         ::close(fd);
-        EXPECT_EQ(contentOf(file), "keep-one-two-end");
+        EXPECT_EQ(readFile(file), "keep-one-two-end");
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(name)) &&
                      fs::path(name).parent_path() == folder);
     }
@@ -138,7 +139,7 @@ TEST_F(AtomicFilePaths, ADescriptorThatCannotBeWrittenIsRefused)
     EXPECT_EQ(errorOf([&] { writeFileReplacing(name, "x"); }),
               "Impossible de créer le fichier \"" + name + "\". Descripteur non valide");
     ::close(fd);
-    EXPECT_EQ(contentOf(file), "keep");
+    EXPECT_EQ(readFile(file), "keep");
     // A closed one is refused too.
     EXPECT_NE(errorOf([&] { writeFileReplacing(name, "x"); }), "(no error)");
 }
@@ -149,7 +150,7 @@ TEST_F(AtomicFilePaths, NamesUpToTheLongestAreWritten)
         const fs::path file = folder / std::string(length, 'n');
         writeFileReplacing(file.string(), "first");
         writeFileReplacing(file.string(), "second");
-        EXPECT_EQ(contentOf(file), "second") << length;
+        EXPECT_EQ(readFile(file), "second") << length;
         fs::remove(file);
     }
     EXPECT_EQ(entries(), 0u);
@@ -162,8 +163,8 @@ TEST_F(AtomicFilePaths, ReplacingBreaksAHardLink)
     writeFileReplacing(file.string(), "old");
     fs::create_hard_link(file, other);
     writeFileReplacing(file.string(), "new");
-    EXPECT_EQ(contentOf(file), "new");
-    EXPECT_EQ(contentOf(other), "old");
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(other), "old");
 }
 
 TEST_F(AtomicFilePaths, RootKeepsTheOwnerOfTheFileItReplaces)
@@ -180,7 +181,7 @@ TEST_F(AtomicFilePaths, RootKeepsTheOwnerOfTheFileItReplaces)
     EXPECT_EQ(status.st_uid, 12345u);
     EXPECT_EQ(status.st_gid, 23456u);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(contentOf(file), "new");
+    EXPECT_EQ(readFile(file), "new");
 }
 
 // Root may write anything, so the refusals are checked as an ordinary user.
@@ -205,7 +206,7 @@ TEST_F(AtomicFilePaths, AsAnOrdinaryUserReadOnlyRefusesAndReadOnlyFolderWritesIn
             AtomicFile abandoned(file.string());
             abandoned.write("lost");
         }
-        if (contentOf(file) != "old and longer")
+        if (readFile(file) != "old and longer")
             return 12;
         if (errorOf([&] { writeFileReplacing(file.string(), "new"); }) != "(no error)")
             return 13;
@@ -213,27 +214,9 @@ TEST_F(AtomicFilePaths, AsAnOrdinaryUserReadOnlyRefusesAndReadOnlyFolderWritesIn
     });
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(outcome, 0);
-    EXPECT_EQ(contentOf(file), "new");
-    EXPECT_EQ(contentOf(locked), "keep me");
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(locked), "keep me");
     EXPECT_EQ(entries(), 2u);
-}
-
-// A process that dies half-way through a write leaves the old file and nothing beside it.
-TEST_F(AtomicFilePaths, AKilledWriteLeavesNoTemporaryFile)
-{
-    const fs::path file = folder / "c.txt";
-    for (const int signalNumber : {SIGKILL, SIGTERM, SIGHUP, SIGINT}) {
-        writeFileReplacing(file.string(), "old");
-        const int outcome = inChild([&] {
-            AtomicFile file_(file.string());
-            file_.write(std::string(3 << 20, 'x'));
-            ::raise(signalNumber);
-            return 0;
-        });
-        EXPECT_EQ(outcome, 128 + signalNumber);
-        EXPECT_EQ(contentOf(file), "old") << signalNumber;
-        EXPECT_EQ(entries(), 1u) << signalNumber;
-    }
 }
 
 // Where the file system has no unnamed files, the temporary has a name: the signals that

@@ -29,7 +29,7 @@ TEST_F(AtomicFileTest, WritesAndReplaces)
     const fs::path file = folder / "anneaux.txt";
     writeFileReplacing(file.string(), "old and longer\r\n");
     writeFileReplacing(file.string(), "new\r\n");
-    EXPECT_EQ(contentOf(file), "new\r\n");
+    EXPECT_EQ(readFile(file), "new\r\n");
     writeFileReplacing(file.string(), "");
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), 0u);
@@ -63,7 +63,7 @@ TEST_F(AtomicFileTest, WritesThroughASymbolicLink)
     fs::create_symlink(target, link);
     writeFileReplacing(link.string(), "after");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contentOf(target), "after");
+    EXPECT_EQ(readFile(target), "after");
 }
 
 TEST_F(AtomicFileTest, MissingFolderCannotBeCreated)
@@ -99,7 +99,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileStaysAsItWas)
     fs::permissions(file, fs::perms::owner_read);
     EXPECT_EQ(errorOf([&] { writeFileReplacing(file.string(), "lost"); }),
               "Impossible de créer le fichier \"" + file.string() + "\". Accès refusé");
-    EXPECT_EQ(contentOf(file), "keep me");
+    EXPECT_EQ(readFile(file), "keep me");
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFolderRewritesAWritableFileInPlace)
@@ -116,12 +116,12 @@ TEST_F(AtomicFileTest, ReadOnlyFolderRewritesAWritableFileInPlace)
         AtomicFile abandoned(file.string());
         abandoned.write("lost");
     }
-    EXPECT_EQ(contentOf(file), "old and longer");
+    EXPECT_EQ(readFile(file), "old and longer");
     EXPECT_EQ(errorOf([&] { writeFileReplacing(file.string(), "new"); }), "(no error)");
     EXPECT_NE(errorOf([&] { writeFileReplacing(locked.string(), "lost"); }), "(no error)");
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(contentOf(file), "new");
-    EXPECT_EQ(contentOf(locked), "keep me");
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(readFile(locked), "keep me");
     EXPECT_EQ(entries(), 2u);
 }
 
@@ -132,9 +132,9 @@ TEST_F(AtomicFileTest, WrittenInPiecesAndReplacedOnlyOnCommit)
     {
         AtomicFile abandoned(file.string());
         abandoned.write(std::string(3 << 20, 'x'));
-        EXPECT_EQ(contentOf(file), "old");
+        EXPECT_EQ(readFile(file), "old");
     }
-    EXPECT_EQ(contentOf(file), "old");
+    EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(entries(), 1u);
 
     AtomicFile pieces(file.string());
@@ -145,7 +145,7 @@ TEST_F(AtomicFileTest, WrittenInPiecesAndReplacedOnlyOnCommit)
         expected += piece;
     }
     pieces.commit();
-    EXPECT_EQ(contentOf(file), expected);
+    EXPECT_EQ(readFile(file), expected);
     EXPECT_EQ(entries(), 1u);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 
+#include "support/readfile.h"
 #include "support/scratchfolder.h"
 
 #include <cstddef>
@@ -27,11 +28,6 @@ protected:
     }
 };
 
-inline std::string contentOf(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline std::string errorOf(auto&& action)
 {

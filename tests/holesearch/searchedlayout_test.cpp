@@ -2,7 +2,7 @@
 #include "support/holesfit.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
+#include "fabrication/fabricationmessages.h"
 #include "fabrication/holecsv.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"

@@ -38,8 +38,7 @@ protected:
 
     std::string read(const std::string& name) const
     {
-        std::ifstream in(folder / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return cercles::testing::readFile(folder / name);
     }
 };
 

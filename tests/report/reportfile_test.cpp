@@ -204,8 +204,15 @@ TEST(ReportFile, WriterRefusesWhatCouldNotBeReadBack)
     longest.coordinates.appendLine(std::string(kMaxReportLineBytes, '9'));
     expectSameContent(parseReportFile(reportFileBytes(longest), "x.rapport"), longest);
 
+    // Every character of U+00A0 and beyond is text, up to four bytes long.
+    ReportContent wide = sample();
+    wide.rings.appendLine("\xC2\xA0é € \xF0\x9D\x84\x9E \xF4\x8F\xBF\xBF");
+    expectSameContent(parseReportFile(reportFileBytes(wide), "x.rapport"), wide);
+
+    // Overlong, surrogate, truncated and beyond U+10FFFF forms are not.
     const std::string refused[] = {std::string(kMaxReportLineBytes + 1, '9'), "a\tb", "\x80",
-                                   "\xC2\x9F", std::string(1, '\0')};
+                                   "\xC2\x9F", std::string(1, '\0'), "\xC0\xAF", "\xED\xA0\x80",
+                                   "a\xE2\x82", "\xF4\x90\x80\x80"};
     for (const std::string& line : refused) {
         ReportContent content = sample();
         content.rings.appendLine(line);

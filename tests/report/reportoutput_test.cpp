@@ -4,6 +4,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "support/readfile.h"
 #include "support/scratchfolder.h"
 
 #include <QBuffer>
@@ -31,12 +32,6 @@ ReportContent longContent(std::size_t coordinateLines)
     for (std::size_t i = 0; i < coordinateLines; ++i)
         content.coordinates.appendLine("1     " + std::to_string(i + 1) + "     13.00      0.00");
     return content;
-}
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::size_t occurrences(const std::string& text, const std::string& what)
@@ -114,13 +109,13 @@ TEST_F(WriteReport, WritesEachFormatByItsExtension)
     const ReportContent content = longContent(3);
 
     writeReport((dir / "r.txt").string(), content);
-    EXPECT_EQ(fileBytes(dir / "r.txt").rfind("Diam.ext.=200  Diam.trous=12  Espace=1\n", 0), 0u);
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.txt").rfind("Diam.ext.=200  Diam.trous=12  Espace=1\n", 0), 0u);
     writeReport((dir / "r.csv").string(), content);
-    EXPECT_EQ(fileBytes(dir / "r.csv").rfind("Diam.ext.=200,Diam.trous=12,Espace=1\r\n", 0), 0u);
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.csv").rfind("Diam.ext.=200,Diam.trous=12,Espace=1\r\n", 0), 0u);
     writeReport((dir / "r.html").string(), content);
-    EXPECT_EQ(fileBytes(dir / "r.html").rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.html").rfind("<!DOCTYPE html>", 0), 0u);
     writeReport((dir / "r.pdf").string(), content);
-    EXPECT_EQ(fileBytes(dir / "r.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.pdf").rfind("%PDF-", 0), 0u);
     writeReport((dir / "r.rapport").string(), content);
     EXPECT_EQ(readReportFile((dir / "r.rapport").string()).coordinates.size(), 3u);
 }

@@ -4,6 +4,7 @@
 #include "app/preview/tf_qr.h"
 
 #include "report/reportfile.h"
+#include "support/readfile.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -86,12 +87,6 @@ protected:
     QPointer<ReportPreview> window;
     fs::path dir;
 };
-
-std::string fileText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(Preview, NavigatesThePagesAndShowsWhereItIs)
 {
@@ -380,8 +375,8 @@ TEST_F(Preview, AnsweringNonToReplacingGoesBackToTheFileDialog)
     ASSERT_EQ(dialogs.fileQuestions.size(), 2u);
     EXPECT_EQ(dialogs.fileQuestions[1].name, "r") << "the dialog comes back with the name typed";
     EXPECT_EQ(dialogs.fileQuestions[1].selectedFilter, "Texte (*.txt)");
-    EXPECT_EQ(fileText(dir / "r.txt"), "old");
-    EXPECT_NE(fileText(dir / "s.txt").find("Diam.ext.=200"), std::string::npos);
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.txt"), "old");
+    EXPECT_NE(cercles::testing::readFile(dir / "s.txt").find("Diam.ext.=200"), std::string::npos);
 }
 
 // The file dialog itself never asks: the name typed with its extension gets the same
@@ -427,7 +422,7 @@ TEST_F(Preview, CancelledSaveLeavesTheOldFile)
     EXPECT_TRUE(window->busy());
     EXPECT_EQ(waitForJob(), BackgroundJob::Outcome::Cancelled);
     EXPECT_EQ(dialogs.progress.pagesSeen(), 1u);
-    EXPECT_EQ(fileText(dir / "r.rapport"), "old");
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.rapport"), "old");
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(window->busy());
     ASSERT_EQ(dialogs.progressTitles.size(), 1u);
@@ -489,7 +484,7 @@ TEST_F(Preview, ClosingDuringASaveCancelsItThenCloses)
     EXPECT_FALSE(closed) << "the window waits for the save to stop";
     dialogs.progress.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 30000));
-    EXPECT_EQ(fileText(dir / "r.rapport"), "old");
+    EXPECT_EQ(cercles::testing::readFile(dir / "r.rapport"), "old");
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -499,7 +494,7 @@ TEST_F(Preview, PrintsOffTheEventLoopThroughThePrintDialog)
     window->print();
     ASSERT_EQ(waitForJob(), BackgroundJob::Outcome::Completed);
     ASSERT_EQ(dialogs.printPageCounts, std::vector<int>{5});
-    EXPECT_EQ(fileText(dir / "p.pdf").rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(cercles::testing::readFile(dir / "p.pdf").rfind("%PDF-", 0), 0u);
     EXPECT_EQ(dialogs.progressTitles, std::vector<QString>{"Impression du rapport"});
 
     // Cancelled in the print dialog: nothing runs.

@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 
+#include "support/readfile.h"
 #include "support/scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,6 @@ ReportContent longContent(std::size_t coordinateLines)
         content.coordinates.appendLine(std::to_string(i % 500) + "     " + std::to_string(i + 1) +
                                        "     -13,25      0,75");
     return content;
-}
-
-std::string fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string withoutCreationDate(std::string pdf)
@@ -101,7 +96,7 @@ TEST_F(ReportStreaming, StreamedFilesHoldWhatTheWholeExportsHold)
     for (const auto& c : cases) {
         const fs::path path = folder / c.name;
         ASSERT_TRUE(writeReport(path.string(), content)) << c.name;
-        std::string written = fileBytes(path);
+        std::string written = cercles::testing::readFile(path);
         if (path.extension() == ".pdf")
             written = withoutCreationDate(written);
         EXPECT_EQ(written.size(), c.expected.size()) << c.name;
@@ -150,7 +145,7 @@ TEST_F(ReportStreaming, AStopLeavesTheOldFileAsItWasAndNothingBeside)
                                      }))
                 << c.name;
             EXPECT_EQ(calls, stopAfter) << c.name;
-            EXPECT_EQ(fileBytes(path), "old content\n") << c.name;
+            EXPECT_EQ(cercles::testing::readFile(path), "old content\n") << c.name;
             EXPECT_EQ(entries(), std::vector<std::string>{c.name}) << c.name;
             fs::remove(path);
         }
@@ -195,7 +190,7 @@ TEST_F(ReportStreaming, WritesTheSamePdfOnAWorkerThread)
     });
     thread.join();
     EXPECT_EQ(failure, "");
-    EXPECT_TRUE(withoutCreationDate(fileBytes(worker)) == withoutCreationDate(fileBytes(here)));
+    EXPECT_TRUE(withoutCreationDate(cercles::testing::readFile(worker)) == withoutCreationDate(cercles::testing::readFile(here)));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "report/reportrenderer.h"
 #include "report/textpdfwriter.h"
 
+#include "support/readfile.h"
 #include "support/scratchfolder.h"
 
 #include <QGlyphRun>
@@ -234,8 +235,7 @@ protected:
                                            .c_str());
         if (status)
             *status = result;
-        std::ifstream in(out, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return cercles::testing::readFile(out);
     }
 
     bool have(const char* tool) const
@@ -475,8 +475,7 @@ TEST_F(TextPdf, AReportLeftToQtStillTellsItsProgressAndStopsWithoutATrace)
                                  return pagesDone < 2;
                              }));
     EXPECT_EQ(done, (std::vector<std::size_t>{1, 2}));
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old content\n");
+    EXPECT_EQ(cercles::testing::readFile(path), "old content\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/readfile.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,12 +30,6 @@ struct CliResult {
     std::string out;
     std::string err;
 };
-
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
 {

@@ -10,15 +10,22 @@ namespace cercles::testing {
 // Whether every hole centre lies within (D - d) / 2 of the plate centre and any two are at
 // least d + e apart, both within 1e-9. Written here rather than taken from the packing
 // library, so that it checks the library. Sorted by X, each hole is compared with those less
-// than a pitch to its right. `holes` holds anything with an x and a y.
+// than a pitch to its right. `holes` holds anything with an x and a y. A NaN or an infinity,
+// in a centre or a length, never fits: every comparison with a NaN is false, which would let
+// it through, and it would break the sort.
 template <typename Holes>
 bool holesFit(double D, double d, double e, const Holes& holes)
 {
+    if (!std::isfinite(D) || !std::isfinite(d) || !std::isfinite(e))
+        return false;
     const double limit = (D - d) / 2 + 1e-9;
     const double pitch = d + e - 1e-9;
     std::vector<std::pair<double, double>> sorted;
-    for (const auto& hole : holes)
+    for (const auto& hole : holes) {
+        if (!std::isfinite(hole.x) || !std::isfinite(hole.y))
+            return false;
         sorted.emplace_back(hole.x, hole.y);
+    }
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const auto [x, y] = sorted[i];

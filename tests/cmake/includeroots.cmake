@@ -1,0 +1,22 @@
+# Checks include folders: cmake -DROOTS=<dirs> -DREACHED=<headers>
+# -DUNREACHED=<headers> -P includeroots.cmake. Each header of REACHED must be found in one of
+# them, none of UNREACHED in any.
+set(failures "")
+foreach(header IN LISTS REACHED UNREACHED)
+  set(found "")
+  foreach(root IN LISTS ROOTS)
+    if(EXISTS "${root}/${header}")
+      set(found "${root}")
+    endif()
+  endforeach()
+  list(FIND REACHED "${header}" wanted)
+  if(wanted GREATER -1 AND NOT found)
+    list(APPEND failures "${header} is not reachable")
+  elseif(wanted EQUAL -1 AND found)
+    list(APPEND failures "${header} is reachable through ${found}")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
