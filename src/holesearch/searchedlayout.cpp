@@ -72,10 +72,20 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
         packing::findMostHoles(layout.plate, limits, starts, progress, stop);
     layout.latticeCount = result.latticeCount;
     layout.latticeOnly = result.latticeOnly;
+    layout.latticeCutShort = !result.latticeComplete;
     layout.secondsToBest = result.secondsToBest;
     layout.holes = std::move(result.holes);
     numberFromTheCentre(layout.holes, layout.plate.holeDiameter + layout.plate.gap);
     return layout;
+}
+
+std::optional<std::string_view> searchNotice(const SearchedLayout& layout)
+{
+    if (layout.latticeCutShort)
+        return kLatticeCutShortNotice;
+    if (layout.latticeOnly)
+        return kLatticeOnlyNotice;
+    return std::nullopt;
 }
 
 std::string comparisonLine(const SearchedLayout& layout)

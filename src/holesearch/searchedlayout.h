@@ -28,6 +28,8 @@ struct SearchedLayout {
     std::optional<std::size_t> honeycombCount;
     // The plate was too large for the search, which gave the exact lattice instead.
     bool latticeOnly = false;
+    // The stop or the end of the budget came before the lattice was found exactly.
+    bool latticeCutShort = false;
     double secondsToBest = 0;
 };
 
@@ -41,6 +43,13 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
 // Said when the plate was too large for the search.
 inline constexpr std::string_view kLatticeOnlyNotice =
     "Plaque trop grande pour la recherche : le résultat est le meilleur réseau triangulaire";
+
+// Said when the stop or the end of the budget came before the lattice was found exactly.
+inline constexpr std::string_view kLatticeCutShortNotice =
+    "Recherche arrêtée avant la fin du réseau : le résultat est le meilleur réseau examiné";
+
+// What the result needs said beside it (one of the two notices above), or nothing.
+std::optional<std::string_view> searchNotice(const SearchedLayout& layout);
 
 // "Concentrique 173 · Nid d'abeilles 195 · Réseau 199 · Trouvé 199"; an arrangement that
 // stopped at an error shows "—".

@@ -152,22 +152,6 @@ std::vector<double> OverlapPenalty::shares(const Eigen::VectorXd& xy)
     return share;
 }
 
-double OverlapPenalty::worstOverlap(const Eigen::VectorXd& xy)
-{
-    const std::size_t count = static_cast<std::size_t>(xy.size()) / 2;
-    const double* p = xy.data();
-    double worst = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        worst = std::max(worst, std::hypot(p[2 * i], p[2 * i + 1]) - centreLimit_);
-    forEachPair(p, count, [&](std::size_t, std::size_t, double, double, double squared) {
-        worst = std::max(worst, spacing_ - std::sqrt(squared));
-    });
-    forEachFixed(p, count, [&](std::size_t, double, double, double squared) {
-        worst = std::max(worst, spacing_ - std::sqrt(squared));
-    });
-    return worst;
-}
-
 namespace {
 
 // A round of iterations gaining less than this fraction ends a repair.

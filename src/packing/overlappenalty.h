@@ -32,13 +32,8 @@ public:
     // boundary term), without counting an evaluation.
     std::vector<double> shares(const Eigen::VectorXd& xy);
 
-    // The largest overlap of a pair or of a circle over the limit.
-    double worstOverlap(const Eigen::VectorXd& xy);
-
     std::uint64_t evaluations() const { return evaluations_; }
     double centreLimit() const { return centreLimit_; }
-    double spacing() const { return spacing_; }
-    const CellGrid& grid() const { return grid_; }
 
 private:
     template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);

@@ -23,11 +23,19 @@ struct Plate {
     double gap = 0;           // e
 };
 
-// Comparisons with the two limits allow this much, in units of length.
+// Comparisons with the limits allow a fraction of the pitch d + e, so that a plate scaled as
+// a whole (another unit) gives the same layout scaled; but never less than kTolerance in units
+// of length, which the exports' ten decimals need.
 inline constexpr double kTolerance = 1e-9;
+inline constexpr double kRelativeTolerance = 1e-9;
+double layoutTolerance(const Plate& plate);
+
+// Below this pitch d + e, the ten decimals of the exports no longer hold the layout: such
+// plates are refused.
+inline constexpr double kSmallestPitch = 1e-4;
 
 // Whether every centre lies within (D - d) / 2 of the plate centre and any two are at least
-// d + e apart, both within kTolerance. Independent of the search, which it checks.
+// d + e apart, both within layoutTolerance(plate). Independent of the search, which it checks.
 bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes);
 
 // The coordinates as the exports write them: each printed to ten decimals and read back.
@@ -35,8 +43,14 @@ std::vector<Centre> roundedForExport(const std::vector<Centre>& holes);
 
 // The triangular lattice of pitch d + e that puts the most centres in the disc, over every
 // translation, found exactly; its centres sorted from the plate centre outward. Raises
-// Error when d + e is zero or negative, a length is not a finite number, or the plate would
-// hold more than two million holes.
+// Error when d + e is zero or negative or below kSmallestPitch, a length is not a finite
+// number, or the plate would hold more than two million holes. When `interrupted` (asked
+// often) answers true, the best translation examined so far is taken.
+struct LatticeResult {
+    std::vector<Centre> holes;
+    bool complete = true; // every candidate translation was examined
+};
+LatticeResult bestLattice(const Plate& plate, const std::function<bool()>& interrupted);
 std::vector<Centre> bestLattice(const Plate& plate);
 
 // Beyond this ratio (D + e) / (d + e) the search gives the exact lattice (or a better start).
@@ -45,7 +59,8 @@ inline constexpr double kMaxSearchRatio = 150;
 struct SearchLimits {
     double seconds = 3; // wall-clock budget
     // When set, the search stops after this many penalty evaluations instead of on the
-    // clock, and the same seed gives the same layout.
+    // clock, and the same seed gives the same layout with the same build and mathematical
+    // library, whatever the thread count.
     std::optional<std::uint64_t> evaluations;
     std::uint64_t seed = 1;
     unsigned threads = 0; // 0: every core
@@ -65,6 +80,9 @@ struct SearchResult {
     // The plate's ratio (D + e) / (d + e) is beyond what the search handles (above
     // kMaxSearchRatio): the result is the exact lattice, or a valid start holding more.
     bool latticeOnly = false;
+    // False when the stop or the end of the budget came before the lattice was found exactly:
+    // latticeCount is then that of the best translation examined.
+    bool latticeComplete = true;
     double secondsToBest = 0;
 };
 

@@ -2,9 +2,16 @@
 
 #include "engine/error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cercles::packing {
+
+double layoutTolerance(const Plate& plate)
+{
+    const double pitch = std::abs(plate.holeDiameter + plate.gap);
+    return std::isfinite(pitch) ? std::max(kTolerance, kRelativeTolerance * pitch) : kTolerance;
+}
 
 PlateScale plateScale(const Plate& plate)
 {
@@ -14,10 +21,14 @@ PlateScale plateScale(const Plate& plate)
     const double pitch = plate.holeDiameter + plate.gap;
     if (!(pitch > 0))
         throw Error("Le diamètre des trous plus l'écart doit être strictement positif");
+    if (pitch < kSmallestPitch)
+        throw Error("Le diamètre des trous plus l'écart est trop petit pour les dix décimales "
+                    "des exports");
     PlateScale scale;
     scale.halfPitch = pitch / 2;
     scale.ratio = (plate.plateDiameter + plate.gap) / pitch;
     scale.centreLimit = scale.ratio - 1;
+    scale.tolerance = layoutTolerance(plate);
     return scale;
 }
 

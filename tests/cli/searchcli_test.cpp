@@ -310,3 +310,26 @@ TEST_F(SearchCliFiles, ExportsNothingAfterAnErrorButThePicture)
 }
 
 } // namespace
+
+namespace {
+
+// A plate too large to be drawn at the canvas's two pixels a unit still has its layout: the
+// exports are written; only a picture asked for fails, and says why.
+TEST_F(SearchCliFiles, ExportsAPlateTooLargeToDraw)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--csv", file("p.csv"), "--dxf", file("p.dxf"), "1e19", "1e18", "0"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> records = splitLines(read("p.csv"), "\r\n");
+    EXPECT_GE(records.size(), 1u + 77); // the header, then at least the lattice's holes
+    EXPECT_NE(read("p.dxf").find("CIRCLE"), std::string::npos);
+
+    const CliResult pictured = runCli(searchArguments(
+        {"--csv", file("q.csv"), "--image", file("q.png"), "1e19", "1e18", "0"}));
+    EXPECT_EQ(pictured.exitCode, 1);
+    EXPECT_EQ(pictured.err, "Opération en virgule flottante incorrecte.\n");
+    EXPECT_EQ(splitLines(read("q.csv"), "\r\n").size(), records.size());
+}
+
+} // namespace

@@ -8,14 +8,15 @@
 namespace cercles::testing {
 
 // Whether every hole centre lies within (D - d) / 2 of the plate centre and any two are at
-// least d + e apart, both within 1e-9. Written here rather than taken from the packing
+// least d + e apart, both within a billionth of d + e (and at least 1e-9). Written here rather than taken from the packing
 // library, so that it checks the library. Sorted by X, each hole is compared with those less
 // than a pitch to its right. `holes` holds anything with an x and a y.
 template <typename Holes>
 bool holesFit(double D, double d, double e, const Holes& holes)
 {
-    const double limit = (D - d) / 2 + 1e-9;
-    const double pitch = d + e - 1e-9;
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(d + e));
+    const double limit = (D - d) / 2 + tolerance;
+    const double pitch = d + e - tolerance;
     std::vector<std::pair<double, double>> sorted;
     for (const auto& hole : holes)
         sorted.emplace_back(hole.x, hole.y);
