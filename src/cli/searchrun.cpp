@@ -52,8 +52,16 @@ void showProgress(const packing::SearchProgress& progress)
 
 int runSearch(const Options& options, const std::string& decimalSeparator)
 {
-    const SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
-                            decimalSeparator};
+    SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
+                      decimalSeparator};
+    texts.margin = options.search.margin;
+    texts.opening = options.search.opening;
+    texts.fixings = options.search.fixings;
+    // Features the plate cannot have are a usage error, said before any search.
+    if (const auto refusal = featuresRefusal(texts)) {
+        std::cerr << "cercles-cli : " << *refusal << '\n' << kUsage;
+        return 2;
+    }
     packing::SearchLimits limits;
     limits.seconds = options.search.seconds;
     limits.evaluations = options.search.evaluations;

@@ -4,6 +4,8 @@
 
 #include "arrangementstarts.h"
 
+#include "packing/plateshape.h"
+
 #include "engine/extended.h"
 #include "engine/numbertext.h"
 #include "engine/primitives.h"
@@ -73,6 +75,7 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
     layout.latticeCount = result.latticeCount;
     layout.latticeOnly = result.latticeOnly;
     layout.latticeCutShort = !result.latticeComplete;
+    layout.ringsCount = result.ringsCount;
     layout.secondsToBest = result.secondsToBest;
     layout.holes = std::move(result.holes);
     numberFromTheCentre(layout.holes, layout.plate.holeDiameter + layout.plate.gap);
@@ -90,8 +93,13 @@ std::optional<std::string_view> searchNotice(const SearchedLayout& layout)
 
 std::string comparisonLine(const SearchedLayout& layout)
 {
-    std::string line = "Concentrique " + countText(layout.concentricCount);
-    line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
+    std::string line;
+    if (layout.ringsCount) {
+        line = "Anneaux " + countText(layout.ringsCount);
+    } else {
+        line = "Concentrique " + countText(layout.concentricCount);
+        line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
+    }
     line += " \u00b7 R\u00e9seau " + countText(layout.latticeCount);
     line += " \u00b7 Trouv\u00e9 " + countText(layout.holes.size());
     return line;
@@ -147,6 +155,13 @@ FabricationModel searchedFabrication(const SearchedLayout& layout)
         placed.group = 0;
         placed.x = hole.x;
         placed.y = hole.y;
+    }
+    const packing::PlateFeatures& features = layout.plate.features;
+    if (features.openingDiameter > 0)
+        model.openingDiameter = features.openingDiameter;
+    if (features.fixings) {
+        for (const packing::Centre& centre : packing::fixingCentres(*features.fixings))
+            model.fixings.push_back({centre.x, centre.y, features.fixings->diameter});
     }
     model.problem.clear();
     if (!(model.plateDiameter > 0 && model.holeDiameter > 0))

@@ -26,6 +26,9 @@ struct SearchedLayout {
     std::size_t latticeCount = 0;
     std::optional<std::size_t> concentricCount; // none when that run stopped at an error
     std::optional<std::size_t> honeycombCount;
+    // On a plate with a margin, an opening or fixing holes: the band's concentric rings, the
+    // yardstick there instead of the two arrangements.
+    std::optional<std::size_t> ringsCount;
     // The plate was too large for the search, which gave the exact lattice instead.
     bool latticeOnly = false;
     // The stop or the end of the budget came before the lattice was found exactly.
@@ -52,7 +55,8 @@ inline constexpr std::string_view kLatticeCutShortNotice =
 std::optional<std::string_view> searchNotice(const SearchedLayout& layout);
 
 // "Concentrique 173 · Nid d'abeilles 195 · Réseau 199 · Trouvé 199"; an arrangement that
-// stopped at an error shows "—".
+// stopped at an error shows "—". On a plate with features, the baselines for its shape:
+// "Anneaux 120 · Réseau 131 · Trouvé 134".
 std::string comparisonLine(const SearchedLayout& layout);
 
 // The coordinate table: a header, then one line per hole: its number, X and Y in units from

@@ -1,9 +1,12 @@
 #include "packing/packing.h"
 
+#include "packing/bandrings.h"
 #include "packing/gapfinder.h"
 #include "packing/onemoreattempt.h"
 #include "packing/outwardorder.h"
+#include "packing/plateshape.h"
 #include "packing/platescale.h"
+#include "packing/shapepenalty.h"
 #include "packing/randomstream.h"
 
 #include <algorithm>
@@ -238,12 +241,35 @@ private:
     Clock::time_point deadline_;
 };
 
+// The centres of `start` that keep clear of the rim, the opening and the fixing holes: what a
+// maker keeps of an arrangement laid out on the bare disc.
+std::vector<Centre> withinShape(const Plate& plate, const std::vector<Centre>& start)
+{
+    std::vector<Centre> kept;
+    for (const Centre& hole : start)
+        if (isValidLayout(plate, {hole}))
+            kept.push_back(hole);
+    return kept;
+}
+
 // The best of the lattice and the valid starts, rounded as exported. A start that does not
 // pass the check is only a start the less.
-SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>>& starts,
+SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>>& givenStarts,
                        const SearchBudget& budget)
 {
     SearchResult result;
+    std::vector<std::vector<Centre>> starts;
+    const bool shaped = hasFeatures(plate.features);
+    if (shaped) {
+        const PlateScale scale = plateScale(plate);
+        starts.push_back(bandRings(plateShape(plate), 2 * scale.halfPitch, scale.tolerance));
+        result.ringsCount = isValidLayout(plate, roundedForExport(starts.back()))
+                                ? starts.back().size()
+                                : 0;
+        for (const std::vector<Centre>& start : givenStarts)
+            starts.push_back(withinShape(plate, start));
+    }
+    const std::vector<std::vector<Centre>>& candidates = shaped ? starts : givenStarts;
     LatticeResult lattice = bestLattice(plate, [&] { return budget.interrupted(); });
     std::vector<Centre> latticeHoles = roundedForExport(lattice.holes);
     result.latticeCount = latticeHoles.size();
@@ -252,7 +278,7 @@ SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>
     // than from a layout that would not.
     if (isValidLayout(plate, latticeHoles))
         result.holes = std::move(latticeHoles);
-    for (const std::vector<Centre>& start : starts) {
+    for (const std::vector<Centre>& start : candidates) {
         if (budget.stopped())
             break;
         if (start.size() <= result.holes.size() || !isValidLayout(plate, start))
@@ -269,7 +295,7 @@ SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>
 // The attempts of one round from `holes`: each inserts a circle at one of the widest gaps,
 // or (on small plates) starts from a random or scattered layout.
 std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const PlateScale& scale,
-                                    std::uint64_t budget)
+                                    const UnitShape* shape, std::uint64_t budget)
 {
     std::vector<double> base;
     base.reserve(2 * holes.size());
@@ -277,13 +303,15 @@ std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const Plat
         base.push_back(hole.x / scale.halfPitch);
         base.push_back(hole.y / scale.halfPitch);
     }
-    const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound);
+    const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound,
+                                             static_cast<std::size_t>(-1), {}, shape);
     std::vector<AttemptPlan> plans(kTasksPerRound);
     for (std::size_t k = 0; k < plans.size(); ++k) {
         plans[k].base = base;
         plans[k].centreLimit = scale.centreLimit;
         plans[k].margin = kMarginOfTolerance * scale.tolerance / scale.halfPitch;
         plans[k].evaluations = budget;
+        plans[k].shape = shape;
         if (holes.size() >= kLocalRepairFrom)
             plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
         if (holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
@@ -309,6 +337,12 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
 {
     SearchBudget budget(limits, stop);
     const PlateScale scale = plateScale(plate);
+    const PlateShape shape = plateShape(plate);
+    // The opening and the fixing holes in the penalty; a margin alone only moves the rim in.
+    const double margin = kMarginOfTolerance * scale.tolerance / scale.halfPitch;
+    const UnitShape unit = unitShape(shape, scale.halfPitch, margin / 2);
+    const UnitShape* shapeTerms =
+        shape.innerLimit || !shape.obstacles.empty() ? &unit : nullptr;
     SearchResult result = bestStart(plate, starts, budget);
     result.latticeOnly = scale.ratio > kMaxSearchRatio;
     auto report = [&] {
@@ -317,7 +351,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     };
 
     // Two centres need a ratio of 2 at least; beyond kMaxSearchRatio the lattice it is.
-    if (result.latticeOnly || scale.ratio < 2) {
+    if (result.latticeOnly || scale.centreLimit < 1) {
         report();
         return result;
     }
@@ -327,7 +361,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     report();
     for (std::uint64_t round = 0; !budget.over(); ++round) {
         const std::vector<AttemptPlan> plans =
-            roundPlans(result.holes, scale, budget.taskBudget(taskBudget));
+            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget));
         if (budget.over())
             break;
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);

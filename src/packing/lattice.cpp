@@ -1,6 +1,7 @@
 #include "packing/packing.h"
 #include "packing/outwardorder.h"
 #include "packing/platescale.h"
+#include "packing/shapedlattice.h"
 
 #include "engine/error.h"
 
@@ -148,13 +149,17 @@ LatticeResult bestLattice(const Plate& plate, const std::function<bool()>& inter
 {
     const PlateScale scale = plateScale(plate);
     const double pitch = 2 * scale.halfPitch;
-    const double radius = (plate.plateDiameter - plate.holeDiameter) / 2;
+    const PlateShape shape = plateShape(plate);
+    // With a margin alone, the disc of D - 2M.
+    const double radius = shape.outerLimit;
     if (radius + scale.tolerance / 4 < 0)
         return {};
     const double rowHeight = pitch * std::sqrt(3.0) / 2;
     const double reach = std::max(radius, 0.0) + pitch;
     if (3.15 * reach * reach / (pitch * rowHeight) > kMaxHoles)
         throw Error("Trop de trous : le réseau en compterait plus de deux millions");
+    if (shape.innerLimit || !shape.obstacles.empty())
+        return bestShapedLattice(shape, pitch, scale.tolerance, interrupted);
 
     const LatticeDisc disc(pitch, std::max(radius, 0.0), scale.tolerance);
     Centre best{0, 0};

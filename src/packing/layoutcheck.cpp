@@ -1,4 +1,7 @@
 #include "packing/packing.h"
+#include "packing/plateshape.h"
+
+#include "engine/error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +56,37 @@ bool anyPairCloser(const std::vector<Centre>& holes, double pitch)
     return false;
 }
 
+// Whether every centre keeps off the opening and the fixing holes.
+bool clearOfFeatures(const PlateShape& shape, const std::vector<Centre>& holes, double tolerance)
+{
+    for (const Centre& hole : holes) {
+        if (shape.innerLimit && std::hypot(hole.x, hole.y) < *shape.innerLimit - tolerance)
+            return false;
+        for (const Obstacle& obstacle : shape.obstacles)
+            if (std::hypot(hole.x - obstacle.centre.x, hole.y - obstacle.centre.y) <
+                obstacle.clearance - tolerance)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes)
 {
     const double tolerance = layoutTolerance(plate);
-    const double limit = (plate.plateDiameter - plate.holeDiameter) / 2 + tolerance;
+    std::optional<PlateShape> shape;
+    if (hasFeatures(plate.features)) {
+        try {
+            shape = plateShape(plate);
+        } catch (const Error&) {
+            return false;
+        }
+        if (!clearOfFeatures(*shape, holes, tolerance))
+            return false;
+    }
+    const double limit = shape ? shape->outerLimit + tolerance
+                               : (plate.plateDiameter - plate.holeDiameter) / 2 + tolerance;
     const double pitch = plate.holeDiameter + plate.gap - tolerance;
     if (!std::isfinite(limit) || !std::isfinite(pitch))
         return false;

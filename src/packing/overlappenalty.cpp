@@ -127,6 +127,8 @@ double OverlapPenalty::operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gr
             g[2 * i + 1] -= scale * dy;
         }
     });
+    if (shape_)
+        total += shapePenalty(*shape_, p, count, g, nullptr);
     return total;
 }
 
@@ -149,6 +151,8 @@ std::vector<double> OverlapPenalty::shares(const Eigen::VectorXd& xy)
         const double overlap = spacing_ - std::sqrt(squared);
         share[i] += overlap * overlap;
     });
+    if (shape_)
+        shapePenalty(*shape_, p, count, nullptr, share.data());
     return share;
 }
 

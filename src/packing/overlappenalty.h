@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packing/cellgrid.h"
+#include "packing/shapepenalty.h"
 
 #include <Eigen/Core>
 
@@ -26,6 +27,11 @@ public:
     // Circles that stay where they are: only their overlaps with the moving ones count.
     void setFixed(std::vector<double> xy);
 
+    // The opening and the fixing holes, kept off by shapePenalty (none: a bare disc). Not
+    // owned.
+    void setShape(const UnitShape* shape) { shape_ = shape; }
+    const UnitShape* shape() const { return shape_; }
+
     double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
 
     // Each circle's share of the penalty (its pairs counted on both sides, plus its own
@@ -46,6 +52,7 @@ private:
     std::vector<double> fixed_;
     CellGrid fixedGrid_;
     std::function<void()> check_;
+    const UnitShape* shape_ = nullptr;
     std::uint64_t evaluations_ = 0;
 };
 

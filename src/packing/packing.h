@@ -16,11 +16,31 @@ struct Centre {
     double y = 0;
 };
 
-// The three lengths as parsed from the user's texts.
+// n fixing holes of diameter DF on a bolt circle of diameter DP, the first at A degrees from
+// +X, counter-clockwise ("4 trous Ø 5 sur Ø 180 à 45°").
+struct FixingCircle {
+    int count = 0;            // n
+    double diameter = 0;      // DF
+    double circleDiameter = 0; // DP
+    double angleDegrees = 0;  // A
+};
+
+// What a real plate has beyond the bare disc, in units of length: the least material M
+// between an LED hole and every other edge (the rim, the opening, each fixing hole), a
+// central opening of diameter DI (0: none) and fixing holes. Checked by plateShape
+// (plateshape.h).
+struct PlateFeatures {
+    double margin = 0;          // M
+    double openingDiameter = 0; // DI
+    std::optional<FixingCircle> fixings;
+};
+
+// The three lengths as parsed from the user's texts, and the plate's features.
 struct Plate {
     double plateDiameter = 0; // D
     double holeDiameter = 0;  // d
     double gap = 0;           // e
+    PlateFeatures features{};
 };
 
 // Comparisons with the limits allow a fraction of the pitch d + e, so that a plate scaled as
@@ -34,8 +54,10 @@ double layoutTolerance(const Plate& plate);
 // plates are refused.
 inline constexpr double kSmallestPitch = 1e-4;
 
-// Whether every centre lies within (D - d) / 2 of the plate centre and any two are at least
-// d + e apart, both within layoutTolerance(plate). Independent of the search, which it checks.
+// Whether every centre lies within (D - d) / 2 - M of the plate centre, off the opening and
+// the fixing holes by M + d / 2 (plateshape.h), and any two are at least d + e apart, each
+// within layoutTolerance(plate). Independent of the search, which it checks. False on
+// features plateShape refuses.
 bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes);
 
 // The coordinates as the exports write them: each printed to ten decimals and read back.
@@ -83,6 +105,8 @@ struct SearchResult {
     // False when the stop or the end of the budget came before the lattice was found exactly:
     // latticeCount is then that of the best translation examined.
     bool latticeComplete = true;
+    // On a plate with features: the concentric rings of the band (bandrings.h), a yardstick.
+    std::optional<std::size_t> ringsCount;
     double secondsToBest = 0;
 };
 

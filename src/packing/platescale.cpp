@@ -27,7 +27,8 @@ PlateScale plateScale(const Plate& plate)
     PlateScale scale;
     scale.halfPitch = pitch / 2;
     scale.ratio = (plate.plateDiameter + plate.gap) / pitch;
-    scale.centreLimit = scale.ratio - 1;
+    // The margin keeps the centres that much further in: the disc of D - 2M.
+    scale.centreLimit = scale.ratio - 1 - plate.features.margin / scale.halfPitch;
     scale.tolerance = layoutTolerance(plate);
     return scale;
 }

@@ -9,7 +9,8 @@ namespace cercles::packing {
 struct PlateScale {
     double halfPitch = 0;   // (d + e) / 2
     double ratio = 0;       // (D + e) / (d + e)
-    double centreLimit = 0; // ratio - 1, may be negative when no hole fits
+    // ratio - 1 - M / halfPitch, may be negative when no hole fits
+    double centreLimit = 0;
     double tolerance = 0;   // layoutTolerance(plate), in units of length
 };
 

@@ -333,3 +333,106 @@ TEST_F(SearchCliFiles, ExportsAPlateTooLargeToDraw)
 }
 
 } // namespace
+
+namespace {
+
+// The plate's features: usage errors before any search, exit 2 with the reason and the usage.
+TEST(SearchCliFeatures, RefusesWhatThePlateCannotHave)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--marge", "-1", "200", "12", "1"}, "La marge doit être positive ou nulle"},
+        {{"--ouverture", "-3", "200", "12", "1"},
+         "Le diamètre de l'ouverture centrale doit être positif ou nul"},
+        {{"--ouverture", "200", "200", "12", "1"},
+         "L'ouverture centrale doit être plus petite que la plaque"},
+        {{"--fixations", "0:5:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "361:1:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "4,5:5:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "4:5", "200", "12", "1"},
+         "Fixations attendues sous la forme n:DF:DP ou n:DF:DP:A : 4:5"},
+        {{"--fixations", "4:-5:180", "200", "12", "1"},
+         "Le diamètre des fixations doit être positif ou nul"},
+        {{"--fixations", "4:5:-180", "200", "12", "1"},
+         "Le diamètre du cercle des fixations doit être positif ou nul"},
+        {{"--fixations", "4:10:195", "200", "12", "1"},
+         "Les trous de fixation débordent de la plaque"},
+        {{"--ouverture", "60", "--fixations", "4:10:65", "200", "12", "1"},
+         "Les trous de fixation empiètent sur l'ouverture centrale"},
+        {{"--fixations", "8:20:40", "200", "12", "1"}, "Les trous de fixation se chevauchent"},
+        {{"--fixations", "4:5:18x", "200", "12", "1"},
+         "'18x' n'est pas une valeur en virgule flottante correcte"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runCli(searchArguments(c.arguments));
+        EXPECT_EQ(r.exitCode, 2) << c.problem;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("cercles-cli : ") + c.problem);
+        EXPECT_NE(r.err.find("Usage : cercles-cli"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(SearchCliFeatures, GoOnlyWithTheSearchAndNotWithAColonSeparator)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } cases[] = {
+        {{"--marge", "2", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "nid", "--ouverture", "20", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "concentrique", "--fixations", "4:5:180", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "optimise", "--separateur", ":", "--fixations", "4:5:180", "200", "12",
+          "1"},
+         "--separateur : ne va pas avec --fixations, dont « : » sépare les champs"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+    std::string problem;
+    EXPECT_TRUE(cli::parseOptions({"--forme", "optimise", "--separateur", ":", "--marge", "2",
+                                   "200", "12", "1"},
+                                  problem))
+        << problem;
+}
+
+// The numbers take the run's decimal separator; the holes printed keep off the fixings.
+TEST(SearchCliFeatures, LaysOutAroundTheFixingHoles)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--marge", "1,5", "--ouverture", "40", "--fixations", "4:5:170:45", "200", "12", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<Hole> holes;
+    for (const std::string& line : splitLines(r.out)) {
+        std::smatch m;
+        static const std::regex row(R"(\d+ +(-?\d+,\d+) +(-?\d+,\d+))");
+        if (!std::regex_match(line, m, row))
+            continue;
+        auto number = [](std::string text) {
+            std::replace(text.begin(), text.end(), ',', '.');
+            return std::stod(text);
+        };
+        holes.push_back({number(m[1]), number(m[2])});
+    }
+    ASSERT_GT(holes.size(), 100u);
+    // The table has two decimals: the check allows for their rounding (a hundredth less of
+    // the margin and of the gap).
+    cercles::testing::PlateFeaturesToCheck features{1.49, 40, {}, 5};
+    for (int k = 0; k < 4; ++k) {
+        const double angle = (45 + 90 * k) * M_PI / 180;
+        features.fixings.emplace_back(85 * std::cos(angle), 85 * std::sin(angle));
+    }
+    EXPECT_TRUE(cercles::testing::holesFit(200, 12, 0.98, features, holes));
+}
+
+} // namespace

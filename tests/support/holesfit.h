@@ -32,4 +32,33 @@ bool holesFit(double D, double d, double e, const Holes& holes)
     return true;
 }
 
+// A real plate's features for holesFit: the margin M, the opening's diameter DI (0: none) and
+// the fixing holes' centres and diameter DF.
+struct PlateFeaturesToCheck {
+    double margin = 0;
+    double opening = 0;
+    std::vector<std::pair<double, double>> fixings;
+    double fixingDiameter = 0;
+};
+
+// holesFit on the disc of D - 2M, and every centre at least DI / 2 + M + d / 2 from the plate
+// centre (with an opening) and DF / 2 + M + d / 2 from each fixing hole's, within the same
+// tolerance.
+template <typename Holes>
+bool holesFit(double D, double d, double e, const PlateFeaturesToCheck& features,
+              const Holes& holes)
+{
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(d + e));
+    for (const auto& hole : holes) {
+        const double r = std::hypot(hole.x, hole.y);
+        if (features.opening > 0 && r < features.opening / 2 + features.margin + d / 2 - tolerance)
+            return false;
+        for (const auto& [fx, fy] : features.fixings)
+            if (std::hypot(hole.x - fx, hole.y - fy) <
+                features.fixingDiameter / 2 + features.margin + d / 2 - tolerance)
+                return false;
+    }
+    return holesFit(D - 2 * features.margin, d, e, holes);
+}
+
 } // namespace cercles::testing
