@@ -32,7 +32,9 @@ struct FabricationModel {
     double gap = 0;           // e, for the titles that give the three lengths
     // In the coordinate table's order; the concentric centre hole comes first.
     std::vector<PlacedHole> holes;
-    // A searched plate's central opening and fixing holes, cut besides the LED holes.
+    // A searched plate's margin M, central opening and fixing holes, cut besides the LED
+    // holes.
+    std::optional<double> margin;
     std::optional<double> openingDiameter;
     std::vector<FixingHole> fixings;
     // Empty when the model can be exported; otherwise why not, as the user reads it.

@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 
 #include "arrangementstarts.h"
+#include "plateshapedrawing.h"
 
 #include "packing/plateshape.h"
 
@@ -127,7 +128,7 @@ void drawSearchedLayout(Canvas& canvas, const SearchedLayout& layout, Colour hol
 {
     using fp::ext;
     canvas.repaint();
-    drawPlateOutline(canvas, layout.plate.plateDiameter);
+    drawPlateShape(canvas, layout.plate);
     // Two pixels per unit, the canvas's y downward; the hole diameter is its radius in pixels.
     const ext d = fp::widen(layout.plate.holeDiameter);
     for (const packing::Centre& hole : layout.holes) {
@@ -157,6 +158,8 @@ FabricationModel searchedFabrication(const SearchedLayout& layout)
         placed.y = hole.y;
     }
     const packing::PlateFeatures& features = layout.plate.features;
+    if (features.margin > 0)
+        model.margin = features.margin;
     if (features.openingDiameter > 0)
         model.openingDiameter = features.openingDiameter;
     if (features.fixings) {

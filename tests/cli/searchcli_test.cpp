@@ -436,3 +436,77 @@ TEST(SearchCliFeatures, LaysOutAroundTheFixingHoles)
 }
 
 } // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Every export of a searched plate shows the whole plate: the opening and the fixing holes.
+TEST_F(SearchCliFiles, ExportsTheOpeningAndTheFixingHoles)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--ouverture", "40", "--fixations", "4:6:170:45", "--dxf", file("p.dxf"), "--svg",
+         file("p.svg"), "--csv", file("p.csv"), "--image", file("p.png"), "200", "12", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::vector<std::string> records = splitLines(read("p.csv"), "\r\n");
+    ASSERT_GT(records.size(), 5u);
+    const std::size_t leds = records.size() - 1 - 4;
+    const double c = 85 / std::sqrt(2.0);
+    for (int k = 0; k < 4; ++k) {
+        std::smatch m;
+        const std::string& record = records[records.size() - 4 + k];
+        ASSERT_TRUE(std::regex_match(record, m,
+                                     std::regex(R"(F(\d),Fixation,(-?[\d.]+),(-?[\d.]+),6\.0)")))
+            << record;
+        EXPECT_EQ(m[1], std::to_string(k + 1));
+        EXPECT_NEAR(std::stod(m[2]), k == 0 || k == 3 ? c : -c, 1e-9);
+        EXPECT_NEAR(std::stod(m[3]), k < 2 ? c : -c, 1e-9);
+    }
+    EXPECT_TRUE(std::regex_match(records[leds], std::regex(R"(\d+,0,.*,12\.0)")));
+
+    const std::string dxf = read("p.dxf");
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nPLAQUE\r\n"), 2u); // the rim and the opening
+    EXPECT_NE(dxf.find("CIRCLE\r\n  8\r\nPLAQUE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                       " 40\r\n20.0\r\n"),
+              std::string::npos);
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nFIXATIONS\r\n"), 4u);
+    EXPECT_EQ(occurrences(dxf, "LAYER\r\n  2\r\nFIXATIONS\r\n"), 1u);
+    EXPECT_EQ(occurrences(dxf, "POINT\r\n  8\r\nCENTRES\r\n"), leds + 4);
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nTROUS\r\n"), leds);
+
+    const std::string svg = read("p.svg");
+    EXPECT_NE(svg.find("<circle id=\"plaque-ouverture\" cx=\"0.0\" cy=\"0.0\" r=\"20.0\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("inkscape:label=\"FIXATIONS\""), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "<circle id=\"fixation-"), 4u);
+
+    // The picture: the opening white inside its black outline, each fixing hole grey.
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    EXPECT_EQ(image.pixel(250 + 30, 250), qRgb(255, 255, 255));
+    bool outline = false;
+    for (int x = 250 + 38; x <= 250 + 41; ++x)
+        outline = outline || image.pixel(x, 250) == qRgb(0, 0, 0);
+    EXPECT_TRUE(outline);
+    const int fx = static_cast<int>(std::lround(250 + 2 * c));
+    const int fy = static_cast<int>(std::lround(250 - 2 * c));
+    EXPECT_EQ(image.pixel(fx + 3, fy), qRgb(160, 160, 160));
+}
+
+// Without features, nothing of them: no fixing layer, no opening.
+TEST_F(SearchCliFiles, BarePlateExportsAsBefore)
+{
+    const CliResult r = runCli(searchArguments({"--dxf", file("p.dxf"), "48", "5", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(read("p.dxf").find("FIXATIONS"), std::string::npos);
+    EXPECT_EQ(occurrences(read("p.dxf"), "PLAQUE\r\n 10"), 1u);
+}
+
+} // namespace
