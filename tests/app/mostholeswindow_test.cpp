@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
 #include "app/searchwindow/mostholeswindow.h"
+#include "holesearch/plateshapedrawing.h"
 
 #include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
@@ -394,6 +395,59 @@ TEST_F(MostHolesFromTheMainWindow, ReturningToTheMainWindowRunsItsLayoutAsFromAn
     // The activation rule: the main window runs its layout again, in its own colour.
     expectShows(Arrangement::Concentric, "100", "12", "1", kRed);
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+} // namespace
+} // namespace cercles::testing
+
+namespace cercles::testing {
+namespace {
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The plate's features: refused before any search, drawn as soon as they are valid, and
+// handed to the search as typed.
+TEST_F(MostHolesWindowTest, RealPlateFieldsAreCheckedDrawnAndSearched)
+{
+    std::vector<SearchTexts> searched;
+    window->setSearch([&](const SearchTexts& texts, const SearchLimits&,
+                          const MostHolesWindow::Progress&, const std::atomic<bool>*) {
+        searched.push_back(texts);
+        return sevenHoles();
+    });
+    type(find<QLineEdit>("margin"), "-1");
+    EXPECT_EQ(labelText("featuresRefusal"), "La marge doit être positive ou nulle.");
+    window->startSearch();
+    EXPECT_FALSE(window->searching());
+    EXPECT_TRUE(searched.empty());
+
+    type(find<QLineEdit>("margin"), "1,5");
+    type(find<QLineEdit>("opening"), "12");
+    find<QSpinBox>("fixingCount")->setValue(3);
+    type(find<QLineEdit>("fixingDiameter"), "3");
+    type(find<QLineEdit>("boltCircle"), "38");
+    type(find<QLineEdit>("fixingAngle"), "90");
+    EXPECT_EQ(labelText("featuresRefusal"), "");
+    // The plate as it will be cut, before any search.
+    QImage picture(PlateCanvas::kSize, PlateCanvas::kSize, QImage::Format_RGB32);
+    ImageCanvas canvas(picture);
+    canvas.repaint();
+    drawPlateShape(canvas, {48, 5, 1, {1.5, 12, packing::FixingCircle{3, 3, 38, 90}}});
+    EXPECT_TRUE(find<PlateCanvas>("drawing")->picture() == picture);
+
+    ASSERT_TRUE(searchAndWait());
+    ASSERT_EQ(searched.size(), 1u);
+    EXPECT_EQ(searched[0].margin, "1,5");
+    EXPECT_EQ(searched[0].opening, "12");
+    EXPECT_EQ(searched[0].fixings, "3:3:38:90");
+
+    type(find<QLineEdit>("boltCircle"), "47");
+    EXPECT_EQ(labelText("featuresRefusal"), "Les trous de fixation débordent de la plaque.");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/platecanvas.h"
 #include "app/tablepane.h"
+#include "holesearch/plateshapedrawing.h"
 
 #include "drillingtemplate/paper.h"
 #include "engine/error.h"
@@ -85,6 +86,10 @@ void MostHolesWindow::createControls()
     seconds_->setValue(3); // as cercles-cli's --duree
     seconds_->setSuffix(QStringLiteral(" s"));
     lengths->addRow(QStringLiteral("Durée"), seconds_);
+    features_ = new PlateFeaturesFields(this);
+    connect(features_, &PlateFeaturesFields::changed, this, &MostHolesWindow::showPlate);
+    for (QLineEdit* edit : {outer_, hole_, gap_})
+        connect(edit, &QLineEdit::textEdited, this, &MostHolesWindow::showPlate);
 
     searchButton_ = new QPushButton(QStringLiteral("Chercher"), this);
     searchButton_->setObjectName(QStringLiteral("searchButton"));
@@ -161,6 +166,7 @@ void MostHolesWindow::createControls()
     auto* left = new QVBoxLayout(column);
     left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(lengths);
+    left->addWidget(features_);
     left->addLayout(buttons);
     left->addWidget(progress_);
     left->addWidget(bestCount_);
@@ -197,7 +203,10 @@ void MostHolesWindow::startSearch()
 {
     if (searching_)
         return;
-    const SearchTexts texts{utf8(outer_), utf8(hole_), utf8(gap_), decimalSeparator_.toStdString()};
+    const SearchTexts texts = typedTexts();
+    // Features the plate cannot have are said before any search.
+    if (features_->showRefusal(texts))
+        return;
     packing::SearchLimits limits;
     limits.seconds = seconds_->value();
 
@@ -237,6 +246,30 @@ void MostHolesWindow::startSearch()
         return outcome;
     });
     watcher_.setFuture(future_);
+}
+
+SearchTexts MostHolesWindow::typedTexts() const
+{
+    SearchTexts texts{utf8(outer_), utf8(hole_), utf8(gap_), decimalSeparator_.toStdString()};
+    features_->fillTexts(texts);
+    return texts;
+}
+
+// The plate as it will be cut, as soon as its fields make one, before any search.
+void MostHolesWindow::showPlate()
+{
+    if (searching_)
+        return;
+    const SearchTexts texts = typedTexts();
+    if (features_->showRefusal(texts))
+        return;
+    try {
+        const packing::Plate plate = parsePlate(texts);
+        drawing_->canvas().repaint();
+        drawPlateShape(drawing_->canvas(), plate);
+    } catch (const std::exception&) {
+        // Lengths still being typed: the last plate drawn stays.
+    }
 }
 
 void MostHolesWindow::stopSearch()

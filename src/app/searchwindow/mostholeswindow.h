@@ -2,6 +2,7 @@
 
 #include "app/fabricationexports.h"
 #include "app/savedialog.h"
+#include "app/searchwindow/platefeaturesfields.h"
 
 #include "engine/canvas.h"
 #include "fabrication/fabrication.h"
@@ -87,6 +88,8 @@ private:
     };
 
     void createControls();
+    SearchTexts typedTexts() const;
+    void showPlate();
     void showProgress(unsigned generation, const packing::SearchProgress& progress);
     void searchFinished();
     void showLayout(const SearchedLayout& layout);
@@ -114,6 +117,7 @@ private:
     QLineEdit* hole_ = nullptr;
     QLineEdit* gap_ = nullptr;
     QSpinBox* seconds_ = nullptr;
+    PlateFeaturesFields* features_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
