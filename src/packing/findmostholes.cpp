@@ -245,9 +245,11 @@ private:
 // maker keeps of an arrangement laid out on the bare disc.
 std::vector<Centre> withinShape(const Plate& plate, const std::vector<Centre>& start)
 {
+    const PlateShape shape = plateShape(plate);
+    const double tolerance = layoutTolerance(plate);
     std::vector<Centre> kept;
     for (const Centre& hole : start)
-        if (isValidLayout(plate, {hole}))
+        if (std::isfinite(hole.x) && std::isfinite(hole.y) && allowsCentre(shape, hole, tolerance))
             kept.push_back(hole);
     return kept;
 }

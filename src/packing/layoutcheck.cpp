@@ -56,20 +56,6 @@ bool anyPairCloser(const std::vector<Centre>& holes, double pitch)
     return false;
 }
 
-// Whether every centre keeps off the opening and the fixing holes.
-bool clearOfFeatures(const PlateShape& shape, const std::vector<Centre>& holes, double tolerance)
-{
-    for (const Centre& hole : holes) {
-        if (shape.innerLimit && std::hypot(hole.x, hole.y) < *shape.innerLimit - tolerance)
-            return false;
-        for (const Obstacle& obstacle : shape.obstacles)
-            if (std::hypot(hole.x - obstacle.centre.x, hole.y - obstacle.centre.y) <
-                obstacle.clearance - tolerance)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes)
@@ -82,8 +68,9 @@ bool isValidLayout(const Plate& plate, const std::vector<Centre>& holes)
         } catch (const Error&) {
             return false;
         }
-        if (!clearOfFeatures(*shape, holes, tolerance))
-            return false;
+        for (const Centre& hole : holes)
+            if (!allowsCentre(*shape, hole, tolerance))
+                return false;
     }
     const double limit = shape ? shape->outerLimit + tolerance
                                : (plate.plateDiameter - plate.holeDiameter) / 2 + tolerance;

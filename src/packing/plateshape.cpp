@@ -28,6 +28,20 @@ std::vector<Centre> fixingCentres(const FixingCircle& fixings)
     return centres;
 }
 
+bool allowsCentre(const PlateShape& shape, const Centre& centre, double tolerance)
+{
+    const double r = std::hypot(centre.x, centre.y);
+    if (!(r <= shape.outerLimit + tolerance))
+        return false;
+    if (shape.innerLimit && r < *shape.innerLimit - tolerance)
+        return false;
+    for (const Obstacle& obstacle : shape.obstacles)
+        if (std::hypot(centre.x - obstacle.centre.x, centre.y - obstacle.centre.y) <
+            obstacle.clearance - tolerance)
+            return false;
+    return true;
+}
+
 bool hasFeatures(const PlateFeatures& features)
 {
     return features.margin != 0 || features.openingDiameter != 0 || features.fixings;

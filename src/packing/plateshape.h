@@ -32,6 +32,10 @@ std::vector<Centre> fixingCentres(const FixingCircle& fixings);
 // opening, two fixing holes overlapping.
 PlateShape plateShape(const Plate& plate);
 
+// Whether one centre lies within the outer limit, off the opening and off every obstacle,
+// each within `tolerance`.
+bool allowsCentre(const PlateShape& shape, const Centre& centre, double tolerance);
+
 // Whether the plate has anything beyond the bare disc of D.
 bool hasFeatures(const PlateFeatures& features);
 
