@@ -60,7 +60,7 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
     SearchedLayout layout;
     layout.plate = parsePlate(texts);
 
-    const ArrangementStarts arrangements = arrangementStarts(texts);
+    const ArrangementStarts arrangements = arrangementStarts(texts, stop);
     std::vector<std::vector<packing::Centre>> starts;
     if (arrangements.concentric) {
         layout.concentricCount = arrangements.concentric->size();

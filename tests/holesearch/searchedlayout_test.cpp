@@ -226,3 +226,19 @@ TEST(SearchMostHolesOnARealPlate, ReadsSearchesComparesAndExportsTheFeatures)
 }
 
 } // namespace
+
+namespace {
+
+// A stop that comes before the arrangements run leaves them out rather than waiting for them.
+TEST(SearchMostHolesStop, LeavesOutTheArrangementsNotYetRun)
+{
+    const std::atomic<bool> stopped{true};
+    const SearchedLayout layout = searchMostHoles({"200", "12", "1", ","}, budget(1000), {}, &stopped);
+    EXPECT_FALSE(layout.concentricCount);
+    EXPECT_FALSE(layout.honeycombCount);
+    EXPECT_EQ(layout.holes.size(), layout.latticeCount);
+    EXPECT_EQ(layout.latticeCount, 199u);
+    EXPECT_TRUE(fits(layout.plate, layout.holes));
+}
+
+} // namespace
