@@ -19,8 +19,14 @@ bool clearOfObstacles(const PlateShape& shape, const Centre& c, double tolerance
 }
 
 // The centres of one ring of radius `radius`, turned for the fewest lost to the obstacles.
-std::vector<Centre> ring(const PlateShape& shape, double radius, double pitch, double tolerance)
+std::vector<Centre> ring(const PlateShape& plate, double radius, double pitch, double tolerance)
 {
+    // Only the obstacles that reach the ring.
+    PlateShape shape;
+    shape.innerLimit = plate.innerLimit;
+    for (const Obstacle& o : plate.obstacles)
+        if (std::abs(std::hypot(o.centre.x, o.centre.y) - radius) < o.clearance)
+            shape.obstacles.push_back(o);
     if (radius < pitch / 2) {
         // One centre: the plate's, which the last ring leaves a pitch away.
         const Centre centre{0, 0};
@@ -49,7 +55,8 @@ std::vector<Centre> ring(const PlateShape& shape, double radius, double pitch, d
 
 } // namespace
 
-std::vector<Centre> bandRings(const PlateShape& shape, double pitch, double tolerance)
+std::vector<Centre> bandRings(const PlateShape& shape, double pitch, double tolerance,
+                              const std::function<bool()>& interrupted)
 {
     const double outer = shape.outerLimit;
     const double inner = shape.innerLimit.value_or(0);
@@ -57,6 +64,8 @@ std::vector<Centre> bandRings(const PlateShape& shape, double pitch, double tole
         return {};
     std::vector<Centre> inward;
     for (double r = outer; r >= inner - tolerance / 4 && r > -tolerance / 4; r -= pitch) {
+        if (interrupted && interrupted())
+            return inward;
         const std::vector<Centre> holes = ring(shape, std::max(r, 0.0), pitch, tolerance);
         inward.insert(inward.end(), holes.begin(), holes.end());
     }
@@ -64,6 +73,8 @@ std::vector<Centre> bandRings(const PlateShape& shape, double pitch, double tole
         return inward;
     std::vector<Centre> outward;
     for (double r = inner; r <= outer + tolerance / 4; r += pitch) {
+        if (interrupted && interrupted())
+            break;
         const std::vector<Centre> holes = ring(shape, r, pitch, tolerance);
         outward.insert(outward.end(), holes.begin(), holes.end());
     }

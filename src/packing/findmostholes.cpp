@@ -260,11 +260,14 @@ SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>
                        const SearchBudget& budget)
 {
     SearchResult result;
+    // First, as it refuses the plates of too many holes.
+    LatticeResult lattice = bestLattice(plate, [&] { return budget.interrupted(); });
     std::vector<std::vector<Centre>> starts;
     const bool shaped = hasFeatures(plate.features);
     if (shaped) {
         const PlateScale scale = plateScale(plate);
-        starts.push_back(bandRings(plateShape(plate), 2 * scale.halfPitch, scale.tolerance));
+        starts.push_back(bandRings(plateShape(plate), 2 * scale.halfPitch, scale.tolerance,
+                                   [&] { return budget.interrupted(); }));
         result.ringsCount = isValidLayout(plate, roundedForExport(starts.back()))
                                 ? starts.back().size()
                                 : 0;
@@ -272,7 +275,6 @@ SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>
             starts.push_back(withinShape(plate, start));
     }
     const std::vector<std::vector<Centre>>& candidates = shaped ? starts : givenStarts;
-    LatticeResult lattice = bestLattice(plate, [&] { return budget.interrupted(); });
     std::vector<Centre> latticeHoles = roundedForExport(lattice.holes);
     result.latticeCount = latticeHoles.size();
     result.latticeComplete = lattice.complete;

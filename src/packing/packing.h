@@ -113,7 +113,8 @@ struct SearchResult {
 // Searches for the layout with the most holes, starting from the best of the lattice and
 // `starts` (other layouts of the same plate, such as the concentric and honeycomb
 // arrangements; invalid ones are ignored), never returning fewer holes than the best valid
-// start. `progress` (if given) is called from the calling thread whenever the best count
+// start. On a plate with features, the starts keep only their holes within the shape, and the
+// band's rings (SearchResult::ringsCount) are one more start. `progress` (if given) is called from the calling thread whenever the best count
 // changes and at least every tenth of a second; `stop` (if given) ends the search early with
 // the best layout found so far. Raises Error as bestLattice does; a plate on which no hole
 // fits gives no hole. The result's holes are sorted from the plate centre outward.
