@@ -291,3 +291,17 @@ TEST(ShapedSearchBare, ZeroFeaturesGiveTheBareDiscsLayout)
 }
 
 } // namespace
+
+namespace {
+
+// The lattice refuses a plate of too many holes before anything lays out its rings.
+TEST(ShapedSearchLimits, RefusesTooManyHolesBeforeLayingOutRings)
+{
+    SearchLimits limits;
+    limits.evaluations = 100;
+    for (const Plate& plate : {withFeatures(1e14, 2e-5, 4e6, 0, 73.8),
+                               withFeatures(1e13, 1e-6, 1.3e6, 200, 4, FixingCircle{8, 14, 244, 0})})
+        EXPECT_THROW(findMostHoles(plate, limits), cercles::Error);
+}
+
+} // namespace
