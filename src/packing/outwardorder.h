@@ -8,16 +8,24 @@
 
 namespace cercles::packing {
 
-// From the plate centre outward, and by angle among centres at the same distance.
+// From the plate centre outward, and by angle among centres at the same distance. The keys
+// are worked out once: a lattice has many centres at the same distance.
 inline void sortOutward(std::vector<Centre>& holes)
 {
-    std::sort(holes.begin(), holes.end(), [](const Centre& a, const Centre& b) {
-        const double ra = a.x * a.x + a.y * a.y;
-        const double rb = b.x * b.x + b.y * b.y;
-        if (ra != rb)
-            return ra < rb;
-        return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
+    struct Keyed {
+        double squared;
+        double angle;
+        Centre centre;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(holes.size());
+    for (const Centre& c : holes)
+        keyed.push_back({c.x * c.x + c.y * c.y, std::atan2(c.y, c.x), c});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.squared != b.squared ? a.squared < b.squared : a.angle < b.angle;
     });
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        holes[i] = keyed[i].centre;
 }
 
 } // namespace cercles::packing
