@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,57 @@ CERCLES_PLATE(410, 10, 0);
 CERCLES_PLATE(600, 10, 0);
 CERCLES_PLATE(900, 10, 0);
 CERCLES_PLATE(1300, 10, 0);
+
+// Real plates: ring lights (a margin and an opening), bolt-circle plates (fixing holes, with
+// or without an opening) and margin-only discs, each searched for the budget, against their
+// two baselines measured in the same run: the lattice for the shape and the band's rings.
+// "gain" is what was found over the better of them; on margin-only discs "known" is the
+// best-known count for the disc of D - 2M.
+void realPlate(benchmark::State& state, Plate plate)
+{
+    packing::SearchLimits limits;
+    limits.seconds = budgetSeconds();
+    packing::SearchResult result;
+    for (auto _ : state)
+        result = packing::findMostHoles(plate, limits);
+    const double rings = static_cast<double>(result.ringsCount.value_or(0));
+    const double lattice = static_cast<double>(result.latticeCount);
+    const double found = static_cast<double>(result.holes.size());
+    state.counters["lattice"] = lattice;
+    state.counters["rings"] = rings;
+    state.counters["found"] = found;
+    state.counters["gain"] = found / std::max({lattice, rings, 1.0});
+    state.counters["s_to_best"] = result.secondsToBest;
+    const packing::PlateFeatures& f = plate.features;
+    if (f.openingDiameter == 0 && !f.fixings && !recordsPath.empty()) {
+        const double ratio = (plate.plateDiameter - 2 * f.margin + plate.gap) /
+                             (plate.holeDiameter + plate.gap);
+        if (knownCount(ratio) > 0)
+            state.counters["known"] = knownCount(ratio);
+    }
+    if (!packing::isValidLayout(plate, result.holes))
+        state.SkipWithError("the layout found does not pass the check");
+}
+
+const packing::FixingCircle kFourOn170{4, 5, 170, 45};
+const packing::FixingCircle kSixOn110{6, 4, 110, 0};
+const packing::FixingCircle kThreeOn290{3, 8, 290, 90};
+
+#define CERCLES_REAL_PLATE(name, ...)                                                         \
+    BENCHMARK_CAPTURE(realPlate, name, Plate{__VA_ARGS__})                                   \
+        ->Iterations(1)                                                                      \
+        ->Unit(benchmark::kSecond)                                                           \
+        ->UseRealTime()
+
+CERCLES_REAL_PLATE(RingLight_80_5_1_M2_DI30, 80, 5, 1, {2, 30, {}});
+CERCLES_REAL_PLATE(RingLight_120_5_1_M2_DI40, 120, 5, 1, {2, 40, {}});
+CERCLES_REAL_PLATE(RingLight_250_5_0_M3_DI100, 250, 5, 0, {3, 100, {}});
+CERCLES_REAL_PLATE(Bolt_200_8_1_M1_5_F4, 200, 8, 1, {1.5, 0, kFourOn170});
+CERCLES_REAL_PLATE(Bolt_130_3_1_M1_DI40_F6, 130, 3, 1, {1, 40, kSixOn110});
+CERCLES_REAL_PLATE(Bolt_320_6_1_M2_F3, 320, 6, 1, {2, 0, kThreeOn290});
+CERCLES_REAL_PLATE(Margin_100_10_0_M5, 100, 10, 0, {5, 0, {}});
+CERCLES_REAL_PLATE(Margin_160_8_1_M4, 160, 8, 1, {4, 0, {}});
+CERCLES_REAL_PLATE(Margin_260_5_1_M3, 260, 5, 1, {3, 0, {}});
 
 // The exact lattice (every candidate translation counted) against the plain count of one
 // translation, the lattice centred on a hole, at the same ratio.

@@ -20,6 +20,7 @@ const char* const kUsage =
     "                    [--avance F] [--broche S] [--debourrage Q]\n"
     "                    [--cycle explicite|g81] [--origine centre|coin]\n"
     "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
+    "                    [--marge M] [--ouverture DI] [--fixations n:DF:DP[:A]]\n"
     "                    [--] DEXT DLED EP\n"
     "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
@@ -68,6 +69,11 @@ const char* const kHelp =
     "  --graine N               la graine de la recherche (par défaut 1)\n"
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
     "                           même résultat\n"
+    "  --marge M                la matière laissée par optimise entre un trou et le bord,\n"
+    "                           l'ouverture et chaque fixation (par défaut 0)\n"
+    "  --ouverture DI           une ouverture centrale de diamètre DI pour optimise\n"
+    "  --fixations n:DF:DP[:A]  n trous de fixation de diamètre DF sur un cercle de\n"
+    "                           diamètre DP, le premier à A degrés de +X (par défaut 0)\n"
     "  --help                   affiche cette aide\n"
     "  --version                affiche la version\n"
     "\n"
@@ -228,6 +234,9 @@ constexpr std::array kOptions = {
     OptionEntry{"--duree", applySearch},
     OptionEntry{"--graine", applySearch},
     OptionEntry{"--evaluations", applySearch},
+    OptionEntry{"--marge", applySearch},
+    OptionEntry{"--ouverture", applySearch},
+    OptionEntry{"--fixations", applySearch},
 };
 
 const OptionEntry* findOption(std::string_view name)
@@ -306,7 +315,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         problem = "il faut trois valeurs : DEXT DLED EP";
         return std::nullopt;
     }
-    if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem))
+    if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem) ||
+        !checkFixingsSeparator(options.search, options.decimalSeparator, problem))
         return std::nullopt;
     if (!checkGcodeOptions(options.drillProgram, options.fabrication.unit, problem))
         return std::nullopt;

@@ -39,6 +39,16 @@ std::optional<double> seconds(const std::string& text)
 bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
                      std::string& problem)
 {
+    if (name == "--marge" || name == "--ouverture" || name == "--fixations") {
+        search.featuresGiven = true;
+        if (value.empty()) {
+            problem = "l'option " + std::string(name) + " attend une valeur";
+            return false;
+        }
+        (name == "--marge" ? search.margin
+                           : name == "--ouverture" ? search.opening : search.fixings) = value;
+        return true;
+    }
     search.budgetGiven = true;
     if (name == "--duree") {
         const std::optional<double> v = seconds(value);
@@ -71,7 +81,9 @@ bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFil
     if (!search.enabled) {
         if (search.budgetGiven)
             problem = "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";
-        return !search.budgetGiven;
+        else if (search.featuresGiven)
+            problem = "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise";
+        return !search.budgetGiven && !search.featuresGiven;
     }
     if (!ringsFile.empty()) {
         problem = "la forme optimise n'a pas de tableau des anneaux (--anneaux)";
@@ -82,6 +94,20 @@ bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFil
         return false;
     }
     return true;
+}
+
+} // namespace cercles::cli
+
+namespace cercles::cli {
+
+bool checkFixingsSeparator(const SearchOptions& search,
+                           const std::optional<std::string>& decimalSeparator,
+                           std::string& problem)
+{
+    if (search.fixings.empty() || decimalSeparator != ":")
+        return true;
+    problem = "--separateur : ne va pas avec --fixations, dont « : » sépare les champs";
+    return false;
 }
 
 } // namespace cercles::cli

@@ -14,6 +14,12 @@ struct SearchOptions {
     std::uint64_t seed = 1;                    // --graine
     std::optional<std::uint64_t> evaluations; // --evaluations: a reproducible budget
     bool budgetGiven = false;                  // any of the three
+    // The plate's features as typed (read with the run's decimal separator): --marge,
+    // --ouverture, --fixations n:DF:DP[:A].
+    std::string margin;
+    std::string opening;
+    std::string fixings;
+    bool featuresGiven = false;
 };
 
 // Applies one of them; false, with the reason in `problem`, when the value does not fit.
@@ -24,5 +30,10 @@ bool setSearchOption(SearchOptions& search, std::string_view name, const std::st
 // reason, when the options do not go together.
 bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
                         const std::string& reportFile, std::string& problem);
+
+// The fields of --fixations are separated by ':', which cannot then be the decimal separator.
+bool checkFixingsSeparator(const SearchOptions& search,
+                           const std::optional<std::string>& decimalSeparator,
+                           std::string& problem);
 
 } // namespace cercles::cli

@@ -53,8 +53,16 @@ void showProgress(const packing::SearchProgress& progress)
 
 int runSearch(const Options& options, const std::string& decimalSeparator)
 {
-    const SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
-                            decimalSeparator};
+    SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
+                      decimalSeparator};
+    texts.margin = options.search.margin;
+    texts.opening = options.search.opening;
+    texts.fixings = options.search.fixings;
+    // Features the plate cannot have are a usage error, said before any search.
+    if (const auto refusal = featuresRefusal(texts)) {
+        std::cerr << "cercles-cli : " << *refusal << '\n' << kUsage;
+        return 2;
+    }
     packing::SearchLimits limits;
     limits.seconds = options.search.seconds;
     limits.evaluations = options.search.evaluations;
@@ -68,7 +76,8 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     // The trace records the calls; the image, if asked for, is drawn as they are made.
     RecordingCanvas recording;
     CanvasTee canvas;
-    canvas.add(recording);
+    if (!options.traceFile.empty())
+        canvas.add(recording);
     std::optional<QImage> image;
     std::optional<ImageCanvas> imageCanvas;
     if (!options.fabrication.image.empty()) {
@@ -85,7 +94,6 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
         // The last word on the terminal is the result, however often the search reported.
         if (progress)
             progress({layout->holes.size(), 1.0, layout->secondsToBest});
-        drawSearchedLayout(canvas, *layout, options.holeColour);
         model = searchedFabrication(*layout);
     } catch (const Error& error) {
         // A run that stops at its texts leaves the canvas white, as the window's runs do.
@@ -94,6 +102,17 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
         model.problem.assign(messages::kRunFailedPrefix);
         model.problem += error.what();
         model.problem += messages::kRunFailedSuffix;
+    }
+    // A plate too large to be drawn at the canvas's scale still has its layout and its
+    // exports; only the picture and the trace, when asked for, fail.
+    if (layout) {
+        try {
+            drawSearchedLayout(canvas, *layout, options.holeColour);
+        } catch (const Error& error) {
+            canvas.repaint();
+            if (!options.fabrication.image.empty() || !options.traceFile.empty())
+                failure = error.what();
+        }
     }
     if (terminal) {
         std::fputs("\n", stderr);
@@ -130,8 +149,8 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
         out.put("\n");
         outputProblem = out.close();
     }
-    if (layout && layout->latticeOnly)
-        std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';
+    if (const auto notice = layout ? searchNotice(*layout) : std::nullopt)
+        std::cerr << withClosingPeriod(*notice) << '\n';
 
     if (outputProblem) {
         if (failure)

@@ -114,6 +114,26 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Each fixing hole: its outline, a diagonal cross unlike the LED holes' upright one, and
+// its label F1, F2... beside it.
+template <typename ToPaper>
+void paintFixings(Pen& pen, const TemplatePlan& plan, const ToPaper& paper)
+{
+    const std::vector<FixingHole>& fixings = plan.model->fixings;
+    for (std::size_t k = 0; k < fixings.size(); ++k) {
+        const double radius = fixings[k].diameter / 2 * plan.mmPerUnit;
+        const Point at = paper(fixings[k].x * plan.mmPerUnit, fixings[k].y * plan.mmPerUnit);
+        const double arm = std::max(radius, 2.0) * 0.75;
+        pen.use(kInk, kPlateLineMm);
+        pen.circle(at, radius);
+        pen.use(kInk, kCrossLineMm);
+        pen.line({at.x - arm, at.y - arm}, {at.x + arm, at.y + arm});
+        pen.line({at.x - arm, at.y + arm}, {at.x + arm, at.y - arm});
+        pen.text(QStringLiteral("F%1").arg(k + 1), at.x + std::max(radius, 2.0) + 1,
+                 at.y - 1, 3);
+    }
+}
+
 void paintPlatePart(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::size_t sheet)
 {
     const SheetPlan& sheets = plan.sheets;
@@ -123,6 +143,9 @@ void paintPlatePart(QPainter& painter, Pen& pen, const TemplatePlan& plan, std::
 
     pen.use(kInk, kPlateLineMm);
     pen.circle(paper(0, 0), plan.plateRadiusMm);
+    if (plan.model->openingDiameter)
+        pen.circle(paper(0, 0), *plan.model->openingDiameter / 2 * plan.mmPerUnit);
+    paintFixings(pen, plan, paper);
 
     const double reach = plan.axisHalfLengthMm;
     pen.use(kInk, kAxisLineMm, Qt::DashDotLine);

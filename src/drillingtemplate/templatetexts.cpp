@@ -38,9 +38,18 @@ std::string titleLine(const FabricationModel& model, LengthUnit unit,
 {
     const std::string symbol(unitSymbol(unit));
     const std::size_t count = model.holes.size();
+    std::string features;
+    if (model.margin)
+        features += ", marge " + readableLength(*model.margin) + " " + symbol;
+    if (model.openingDiameter)
+        features += ", ouverture \u00D8 " + readableLength(*model.openingDiameter) + " " + symbol;
+    if (!model.fixings.empty())
+        features += ", " + std::to_string(model.fixings.size()) +
+                    (model.fixings.size() > 1 ? " fixations" : " fixation") + " \u00D8 " +
+                    readableLength(model.fixings.front().diameter) + " " + symbol;
     return "Gabarit de perçage 1:1 \u2014 plaque \u00D8 " + readableLength(model.plateDiameter) +
            " " + symbol + ", trous \u00D8 " + readableLength(model.holeDiameter) + " " +
-           symbol + ", écart " + readableLength(model.gap) + " " + symbol + " \u2014 " +
+           symbol + ", écart " + readableLength(model.gap) + " " + symbol + features + " \u2014 " +
            std::string(arrangement) + " \u2014 " +
            groupedCountCaption(static_cast<std::int64_t>(count)) +
            " \u2014 imprimer à 100 %, sans ajustement à la page";

@@ -55,6 +55,8 @@ constexpr std::array<Layer, 4> kLayers{{
     {"TROUS", 1},
     {"CENTRES", 3},
 }};
+// Only on a plate with fixing holes, so that every other file stays as it was.
+constexpr Layer kFixingLayer{"FIXATIONS", 5};
 
 void writeHeader(DxfText& dxf, double extent, LengthUnit unit)
 {
@@ -79,7 +81,7 @@ void writeHeader(DxfText& dxf, double extent, LengthUnit unit)
     dxf.group(0, "ENDSEC");
 }
 
-void writeTables(DxfText& dxf)
+void writeTables(DxfText& dxf, bool withFixings)
 {
     dxf.group(0, "SECTION");
     dxf.group(2, "TABLES");
@@ -98,14 +100,18 @@ void writeTables(DxfText& dxf)
 
     dxf.group(0, "TABLE");
     dxf.group(2, "LAYER");
-    dxf.group(70, static_cast<int>(kLayers.size()));
-    for (const Layer& layer : kLayers) {
+    dxf.group(70, static_cast<int>(kLayers.size() + (withFixings ? 1 : 0)));
+    auto declare = [&](const Layer& layer) {
         dxf.group(0, "LAYER");
         dxf.group(2, layer.name);
         dxf.group(70, 0);
         dxf.group(62, layer.colour);
         dxf.group(6, "CONTINUOUS");
-    }
+    };
+    for (const Layer& layer : kLayers)
+        declare(layer);
+    if (withFixings)
+        declare(kFixingLayer);
     dxf.group(0, "ENDTAB");
 
     dxf.group(0, "ENDSEC");
@@ -127,11 +133,15 @@ void writeDxf(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
 
     DxfText dxf(writer);
     writeHeader(dxf, halfExtent(model), unit);
-    writeTables(dxf);
+    writeTables(dxf, !model.fixings.empty());
 
     dxf.group(0, "SECTION");
     dxf.group(2, "ENTITIES");
     circle(dxf, "PLAQUE", 0.0, 0.0, model.plateDiameter / 2);
+    if (model.openingDiameter)
+        circle(dxf, "PLAQUE", 0.0, 0.0, *model.openingDiameter / 2);
+    for (const FixingHole& fixing : model.fixings)
+        circle(dxf, kFixingLayer.name, fixing.x, fixing.y, fixing.diameter / 2);
     const double radius = model.holeDiameter / 2;
     for (const PlacedHole& hole : model.holes) {
         circle(dxf, "TROUS", hole.x, hole.y, radius);
@@ -142,6 +152,11 @@ void writeDxf(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
         dxf.group(8, "CENTRES");
         dxf.point(10, hole.x, hole.y);
         dxf.spill();
+    }
+    for (const FixingHole& fixing : model.fixings) {
+        dxf.group(0, "POINT");
+        dxf.group(8, "CENTRES");
+        dxf.point(10, fixing.x, fixing.y);
     }
     dxf.group(0, "ENDSEC");
     dxf.group(0, "EOF");

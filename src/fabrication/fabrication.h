@@ -5,12 +5,21 @@
 #include "fabrication/fabricationmessages.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The plate and its holes as the workshop needs them, for the DXF, SVG and CSV exports.
 namespace cercles {
+
+// A fixing hole of a searched plate: its centre from the plate centre (Y upward) and its
+// diameter.
+struct FixingHole {
+    double x = 0;
+    double y = 0;
+    double diameter = 0;
+};
 
 // The last layout run in fabrication terms.
 struct FabricationModel {
@@ -23,6 +32,11 @@ struct FabricationModel {
     double gap = 0;           // e, for the titles that give the three lengths
     // In the coordinate table's order; the concentric centre hole comes first.
     std::vector<PlacedHole> holes;
+    // A searched plate's margin M, central opening and fixing holes, cut besides the LED
+    // holes.
+    std::optional<double> margin;
+    std::optional<double> openingDiameter;
+    std::vector<FixingHole> fixings;
     // Empty when the model can be exported; otherwise why not, as the user reads it.
     std::string problem{messages::kNoRunYet};
 

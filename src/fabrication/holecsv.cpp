@@ -43,6 +43,19 @@ void writeHoleCsv(const FabricationModel& model, LengthUnit unit, const ByteWrit
         out += "\r\n";
         chunks.spill();
     }
+    // Numbered F1, F2... as on the drilling template.
+    for (std::size_t k = 0; k < model.fixings.size(); ++k) {
+        const FixingHole& fixing = model.fixings[k];
+        out += 'F';
+        appendInteger(out, static_cast<std::int64_t>(k + 1));
+        out += ",Fixation,";
+        appendLength(out, fixing.x);
+        out += ',';
+        appendLength(out, fixing.y);
+        out += ',';
+        appendLength(out, fixing.diameter);
+        out += "\r\n";
+    }
     chunks.finish();
 }
 

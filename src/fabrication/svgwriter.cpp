@@ -94,11 +94,24 @@ void writeSvg(const FabricationModel& model, LengthUnit unit, const ByteWriter& 
 
     layerStart(out, "plaque", "PLAQUE", "#000000", strokeWidth);
     circle(out, "plaque-contour", 0.0, 0.0, model.plateDiameter / 2);
+    if (model.openingDiameter)
+        circle(out, "plaque-ouverture", 0.0, 0.0, *model.openingDiameter / 2);
     out += "  </g>\n";
+
+    std::string id;
+    if (!model.fixings.empty()) {
+        layerStart(out, "fixations", "FIXATIONS", "#0000ff", strokeWidth);
+        for (std::size_t k = 0; k < model.fixings.size(); ++k) {
+            id.assign("fixation-");
+            id += std::to_string(k + 1);
+            const FixingHole& fixing = model.fixings[k];
+            circle(out, id, fixing.x, fixing.y, fixing.diameter / 2);
+        }
+        out += "  </g>\n";
+    }
 
     layerStart(out, "trous", "TROUS", "#ff0000", strokeWidth);
     const double radius = model.holeDiameter / 2;
-    std::string id;
     for (const PlacedHole& hole : model.holes) {
         id.assign("trou-");
         id += std::to_string(hole.number);

@@ -35,9 +35,15 @@ std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
 
 } // namespace
 
-ArrangementStarts arrangementStarts(const SearchTexts& texts)
+ArrangementStarts arrangementStarts(const SearchTexts& texts, const std::atomic<bool>* stop)
 {
-    return {holesOf(Arrangement::Concentric, texts), holesOf(Arrangement::Honeycomb, texts)};
+    const auto stopped = [&] { return stop && stop->load(); };
+    ArrangementStarts starts;
+    if (!stopped())
+        starts.concentric = holesOf(Arrangement::Concentric, texts);
+    if (!stopped())
+        starts.honeycomb = holesOf(Arrangement::Honeycomb, texts);
+    return starts;
 }
 
 } // namespace cercles

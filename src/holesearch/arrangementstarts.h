@@ -4,6 +4,7 @@
 
 #include "packing/packing.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct ArrangementStarts {
     std::optional<std::vector<packing::Centre>> honeycomb;
 };
 
-ArrangementStarts arrangementStarts(const SearchTexts& texts);
+// `stop`, when set before an arrangement runs, leaves it out: each run takes up to a second
+// on the largest plates and cannot be cut short.
+ArrangementStarts arrangementStarts(const SearchTexts& texts,
+                                    const std::atomic<bool>* stop = nullptr);
 
 } // namespace cercles

@@ -2,6 +2,9 @@
 
 
 #include "arrangementstarts.h"
+#include "plateshapedrawing.h"
+
+#include "packing/plateshape.h"
 
 #include "engine/extended.h"
 #include "engine/numbertext.h"
@@ -57,7 +60,7 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
     SearchedLayout layout;
     layout.plate = parsePlate(texts);
 
-    const ArrangementStarts arrangements = arrangementStarts(texts);
+    const ArrangementStarts arrangements = arrangementStarts(texts, stop);
     std::vector<std::vector<packing::Centre>> starts;
     if (arrangements.concentric) {
         layout.concentricCount = arrangements.concentric->size();
@@ -72,16 +75,32 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
         packing::findMostHoles(layout.plate, limits, starts, progress, stop);
     layout.latticeCount = result.latticeCount;
     layout.latticeOnly = result.latticeOnly;
+    layout.latticeCutShort = !result.latticeComplete;
+    layout.ringsCount = result.ringsCount;
     layout.secondsToBest = result.secondsToBest;
     layout.holes = std::move(result.holes);
     numberFromTheCentre(layout.holes, layout.plate.holeDiameter + layout.plate.gap);
     return layout;
 }
 
+std::optional<std::string_view> searchNotice(const SearchedLayout& layout)
+{
+    if (layout.latticeCutShort)
+        return kLatticeCutShortNotice;
+    if (layout.latticeOnly)
+        return kLatticeOnlyNotice;
+    return std::nullopt;
+}
+
 std::string comparisonLine(const SearchedLayout& layout)
 {
-    std::string line = "Concentrique " + countText(layout.concentricCount);
-    line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
+    std::string line;
+    if (layout.ringsCount) {
+        line = "Anneaux " + countText(layout.ringsCount);
+    } else {
+        line = "Concentrique " + countText(layout.concentricCount);
+        line += " \u00b7 Nid d'abeilles " + countText(layout.honeycombCount);
+    }
     line += " \u00b7 Grille r\u00e9guli\u00e8re " + countText(layout.latticeCount);
     line += " \u00b7 Trouv\u00e9 " + countText(layout.holes.size());
     return line;
@@ -109,7 +128,7 @@ void drawSearchedLayout(Canvas& canvas, const SearchedLayout& layout, Colour hol
 {
     using fp::ext;
     canvas.repaint();
-    drawPlateOutline(canvas, layout.plate.plateDiameter);
+    drawPlateShape(canvas, layout.plate);
     // Two pixels per unit, the canvas's y downward; the hole diameter is its radius in pixels.
     const ext d = fp::widen(layout.plate.holeDiameter);
     for (const packing::Centre& hole : layout.holes) {
@@ -137,6 +156,15 @@ FabricationModel searchedFabrication(const SearchedLayout& layout)
         placed.group = 0;
         placed.x = hole.x;
         placed.y = hole.y;
+    }
+    const packing::PlateFeatures& features = layout.plate.features;
+    if (features.margin > 0)
+        model.margin = features.margin;
+    if (features.openingDiameter > 0)
+        model.openingDiameter = features.openingDiameter;
+    if (features.fixings) {
+        for (const packing::Centre& centre : packing::fixingCentres(*features.fixings))
+            model.fixings.push_back({centre.x, centre.y, features.fixings->diameter});
     }
     model.problem.clear();
     if (!(model.plateDiameter > 0 && model.holeDiameter > 0))

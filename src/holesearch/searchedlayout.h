@@ -26,8 +26,13 @@ struct SearchedLayout {
     std::size_t latticeCount = 0;
     std::optional<std::size_t> concentricCount; // none when that run stopped at an error
     std::optional<std::size_t> honeycombCount;
+    // On a plate with a margin, an opening or fixing holes: the band's concentric rings, the
+    // yardstick there instead of the two arrangements.
+    std::optional<std::size_t> ringsCount;
     // The plate was too large for the search, which gave the exact lattice instead.
     bool latticeOnly = false;
+    // The stop or the end of the budget came before the lattice was found exactly.
+    bool latticeCutShort = false;
     double secondsToBest = 0;
 };
 
@@ -42,9 +47,18 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
 inline constexpr std::string_view kLatticeOnlyNotice =
     "Plaque trop grande pour la recherche : le résultat est la meilleure grille régulière triangulaire";
 
+// Said when the stop or the end of the budget came before the lattice was found exactly.
+inline constexpr std::string_view kLatticeCutShortNotice =
+    "Recherche arrêtée avant la fin de la grille régulière : le résultat est la meilleure "
+    "grille examinée";
+
+// What the result needs said beside it (one of the two notices above), or nothing.
+std::optional<std::string_view> searchNotice(const SearchedLayout& layout);
+
 // "Concentrique 173 · Nid d'abeilles 195 · Grille régulière 199 · Trouvé 199", the counts
 // grouped by three (U+202F) from four digits on; an arrangement that stopped at an error
-// shows "—".
+// shows "—". On a plate with features, the baselines for its shape:
+// "Anneaux 120 · Grille régulière 131 · Trouvé 134".
 std::string comparisonLine(const SearchedLayout& layout);
 
 // The coordinate table: a header, then one line per hole: its number, X and Y in units from

@@ -1,8 +1,12 @@
 #include "packing/packing.h"
 
+#include "packing/bandrings.h"
 #include "packing/gapfinder.h"
 #include "packing/onemoreattempt.h"
+#include "packing/outwardorder.h"
+#include "packing/plateshape.h"
 #include "packing/platescale.h"
+#include "packing/shapepenalty.h"
 #include "packing/randomstream.h"
 
 #include <algorithm>
@@ -24,9 +28,9 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round, whatever the number of threads, so that a seed and an evaluation
 // budget give the same rounds on any machine.
 constexpr std::size_t kTasksPerRound = 16;
-// How far (in units of length) the repair aims past the limits: a quarter of the check's
-// tolerance, so that layouts jammed against each other still pass once rounded.
-constexpr double kMargin = kTolerance / 4;
+// How far the repair aims past the limits, as a fraction of the check's tolerance, so that
+// layouts jammed against each other still pass once rounded.
+constexpr double kMarginOfTolerance = 0.25;
 // Below this many holes, every other attempt starts from a random layout and one in four
 // from the best one plus a circle, scattered by kScatter radii: for a few hundred circles the
 // best packings are far from any lattice.
@@ -45,17 +49,6 @@ constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 64000;
 constexpr std::uint64_t kFreshLayoutBudget = 80000;
-
-void sortOutward(std::vector<Centre>& holes)
-{
-    std::sort(holes.begin(), holes.end(), [](const Centre& a, const Centre& b) {
-        const double ra = a.x * a.x + a.y * a.y;
-        const double rb = b.x * b.x + b.y * b.y;
-        if (ra != rb)
-            return ra < rb;
-        return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
-    });
-}
 
 // The layout in units of length, as exported, when it passes the check.
 std::optional<std::vector<Centre>> verified(const Plate& plate, const std::vector<double>& unit,
@@ -146,8 +139,23 @@ public:
         };
 
         std::vector<std::thread> workers;
-        for (std::size_t t = 0; t < workerCount; ++t)
-            workers.emplace_back(work);
+        workers.reserve(workerCount);
+        for (std::size_t t = 0; t < workerCount; ++t) {
+            try {
+                workers.emplace_back(work);
+            } catch (...) {
+                // No thread to be had (memory, a process limit): those started are told to
+                // stop and joined, and the failure goes to the caller.
+                abandoned = true;
+                {
+                    const std::lock_guard lock(mutex);
+                    running -= workerCount - t;
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+                break;
+            }
+        }
         {
             std::unique_lock lock(mutex);
             while (!finished.wait_for(lock, std::chrono::milliseconds(50),
@@ -181,24 +189,102 @@ private:
     unsigned threads_;
 };
 
-} // namespace
+// The budget of one search: its clock, its evaluations and the caller's stop.
+class SearchBudget {
+public:
+    SearchBudget(const SearchLimits& limits, const std::atomic<bool>* stop)
+        : limits_(limits), stop_(stop), started_(Clock::now()),
+          // Up to a year: beyond it the clock's arithmetic would overflow.
+          seconds_(limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0),
+          deadline_(started_ + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(seconds_)))
+    {
+    }
 
-SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
-                           const std::vector<std::vector<Centre>>& starts,
-                           const std::function<void(const SearchProgress&)>& progress,
-                           const std::atomic<bool>* stop)
+    bool stopped() const { return stop_ && stop_->load(); }
+    bool timed() const { return !limits_.evaluations.has_value(); }
+    // The stop, or the clock of a timed search: what ends the phases that count no evaluation.
+    bool interrupted() const { return stopped() || (timed() && Clock::now() >= deadline_); }
+    bool over() const
+    {
+        if (stopped())
+            return true;
+        return timed() ? Clock::now() >= deadline_ : spent >= *limits_.evaluations;
+    }
+    double fractionDone() const
+    {
+        if (limits_.evaluations)
+            return *limits_.evaluations ? std::min(1.0, static_cast<double>(spent) /
+                                                            static_cast<double>(*limits_.evaluations))
+                                        : 1.0;
+        return seconds_ > 0 ? std::min(1.0, elapsed() / seconds_) : 1.0;
+    }
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
+    // What one attempt of a round may spend: `wanted`, or a share of what is left.
+    std::uint64_t taskBudget(std::uint64_t wanted) const
+    {
+        if (!limits_.evaluations)
+            return wanted;
+        // Rounded up, without wrapping near the type's end.
+        const std::uint64_t left = *limits_.evaluations > spent ? *limits_.evaluations - spent : 0;
+        return std::min(wanted, left / kTasksPerRound + (left % kTasksPerRound != 0));
+    }
+    Clock::time_point deadline() const { return deadline_; }
+
+    std::uint64_t spent = 0;
+
+private:
+    const SearchLimits& limits_;
+    const std::atomic<bool>* stop_;
+    Clock::time_point started_;
+    double seconds_;
+    Clock::time_point deadline_;
+};
+
+// The centres of `start` that keep clear of the rim, the opening and the fixing holes: what a
+// maker keeps of an arrangement laid out on the bare disc.
+std::vector<Centre> withinShape(const Plate& plate, const std::vector<Centre>& start)
 {
-    const Clock::time_point started = Clock::now();
-    const PlateScale scale = plateScale(plate);
+    const PlateShape shape = plateShape(plate);
+    const double tolerance = layoutTolerance(plate);
+    std::vector<Centre> kept;
+    for (const Centre& hole : start)
+        if (std::isfinite(hole.x) && std::isfinite(hole.y) && allowsCentre(shape, hole, tolerance))
+            kept.push_back(hole);
+    return kept;
+}
 
+// The best of the lattice and the valid starts, rounded as exported. A start that does not
+// pass the check is only a start the less.
+SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>>& givenStarts,
+                       const SearchBudget& budget)
+{
     SearchResult result;
-    std::vector<Centre> lattice = roundedForExport(bestLattice(plate));
-    result.latticeCount = lattice.size();
+    // First, as it refuses the plates of too many holes.
+    LatticeResult lattice = bestLattice(plate, [&] { return budget.interrupted(); });
+    std::vector<std::vector<Centre>> starts;
+    const bool shaped = hasFeatures(plate.features);
+    if (shaped) {
+        const PlateScale scale = plateScale(plate);
+        starts.push_back(bandRings(plateShape(plate), 2 * scale.halfPitch, scale.tolerance,
+                                   [&] { return budget.interrupted(); }));
+        result.ringsCount = isValidLayout(plate, roundedForExport(starts.back()))
+                                ? starts.back().size()
+                                : 0;
+        for (const std::vector<Centre>& start : givenStarts)
+            starts.push_back(withinShape(plate, start));
+    }
+    const std::vector<std::vector<Centre>>& candidates = shaped ? starts : givenStarts;
+    std::vector<Centre> latticeHoles = roundedForExport(lattice.holes);
+    result.latticeCount = latticeHoles.size();
+    result.latticeComplete = lattice.complete;
     // The lattice passes the check by construction; the search starts from nothing rather
     // than from a layout that would not.
-    if (isValidLayout(plate, lattice))
-        result.holes = std::move(lattice);
-    for (const std::vector<Centre>& start : starts) {
+    if (isValidLayout(plate, latticeHoles))
+        result.holes = std::move(latticeHoles);
+    for (const std::vector<Centre>& start : candidates) {
+        if (budget.stopped())
+            break;
         if (start.size() <= result.holes.size() || !isValidLayout(plate, start))
             continue;
         std::vector<Centre> rounded = roundedForExport(start);
@@ -207,85 +293,88 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
             result.holes = std::move(rounded);
         }
     }
-    result.latticeOnly = scale.ratio > kMaxSearchRatio;
+    return result;
+}
 
-    // Up to a year: beyond it the clock's arithmetic would overflow.
-    const double seconds = limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0;
-    const Clock::time_point deadline =
-        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::uint64_t spent = 0;
-    auto fractionDone = [&] {
-        if (limits.evaluations)
-            return *limits.evaluations ? std::min(1.0, static_cast<double>(spent) /
-                                                           static_cast<double>(*limits.evaluations))
-                                       : 1.0;
-        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-        return seconds > 0 ? std::min(1.0, elapsed / seconds) : 1.0;
-    };
+// The attempts of one round from `holes`: each inserts a circle at one of the widest gaps,
+// or (on small plates) starts from a random or scattered layout.
+std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const PlateScale& scale,
+                                    const UnitShape* shape, std::uint64_t budget)
+{
+    std::vector<double> base;
+    base.reserve(2 * holes.size());
+    for (const Centre& hole : holes) {
+        base.push_back(hole.x / scale.halfPitch);
+        base.push_back(hole.y / scale.halfPitch);
+    }
+    const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound,
+                                             static_cast<std::size_t>(-1), {}, shape);
+    std::vector<AttemptPlan> plans(kTasksPerRound);
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        plans[k].base = base;
+        plans[k].centreLimit = scale.centreLimit;
+        plans[k].margin = kMarginOfTolerance * scale.tolerance / scale.halfPitch;
+        plans[k].evaluations = budget;
+        plans[k].shape = shape;
+        if (holes.size() >= kLocalRepairFrom)
+            plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
+        if (holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
+            plans[k].freeRadius = kFreeRadii[std::size(kFreeRadii) - 1];
+        const bool fewHoles = holes.size() < kRandomStartsUpTo;
+        const bool randomStart = fewHoles && k % 2 == 1;
+        if (fewHoles && k % 4 != 0)
+            plans[k].evaluations = std::min(budget, kFreshLayoutBudget);
+        if (fewHoles && k % 4 == 2)
+            plans[k].scatter = kScatter;
+        if (!randomStart && !gaps.empty())
+            plans[k].insertAt = gaps[(fewHoles ? k / 2 : k) % gaps.size()];
+    }
+    return plans;
+}
+
+} // namespace
+
+SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
+                           const std::vector<std::vector<Centre>>& starts,
+                           const std::function<void(const SearchProgress&)>& progress,
+                           const std::atomic<bool>* stop)
+{
+    SearchBudget budget(limits, stop);
+    const PlateScale scale = plateScale(plate);
+    const PlateShape shape = plateShape(plate);
+    // The opening and the fixing holes in the penalty; a margin alone only moves the rim in.
+    const double margin = kMarginOfTolerance * scale.tolerance / scale.halfPitch;
+    const UnitShape unit = unitShape(shape, scale.halfPitch, margin / 2);
+    const UnitShape* shapeTerms =
+        shape.innerLimit || !shape.obstacles.empty() ? &unit : nullptr;
+    SearchResult result = bestStart(plate, starts, budget);
+    result.latticeOnly = scale.ratio > kMaxSearchRatio;
     auto report = [&] {
         if (progress)
-            progress({result.holes.size(), fractionDone(), result.secondsToBest});
-    };
-    auto over = [&] {
-        if (stop && stop->load())
-            return true;
-        if (limits.evaluations)
-            return spent >= *limits.evaluations;
-        return Clock::now() >= deadline;
+            progress({result.holes.size(), budget.fractionDone(), result.secondsToBest});
     };
 
     // Two centres need a ratio of 2 at least; beyond kMaxSearchRatio the lattice it is.
-    if (result.latticeOnly || scale.ratio < 2) {
+    if (result.latticeOnly || scale.centreLimit < 1) {
         report();
         return result;
     }
 
-    RoundRunner runner(plate, limits, scale.halfPitch, stop, deadline);
+    RoundRunner runner(plate, limits, scale.halfPitch, stop, budget.deadline());
     std::uint64_t taskBudget = kFirstTaskBudget;
     report();
-    for (std::uint64_t round = 0; !over(); ++round) {
-        std::vector<double> base;
-        base.reserve(2 * result.holes.size());
-        for (const Centre& hole : result.holes) {
-            base.push_back(hole.x / scale.halfPitch);
-            base.push_back(hole.y / scale.halfPitch);
-        }
-        const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound);
-        std::uint64_t budget = taskBudget;
-        if (limits.evaluations) {
-            // What is left, shared out and rounded up, without wrapping near the type's end.
-            const std::uint64_t left = *limits.evaluations > spent ? *limits.evaluations - spent : 0;
-            budget = std::min(budget, left / kTasksPerRound + (left % kTasksPerRound != 0));
-        }
-
-        std::vector<AttemptPlan> plans(kTasksPerRound);
-        for (std::size_t k = 0; k < plans.size(); ++k) {
-            plans[k].base = base;
-            plans[k].centreLimit = scale.centreLimit;
-            plans[k].margin = kMargin / scale.halfPitch;
-            plans[k].evaluations = budget;
-            if (result.holes.size() >= kLocalRepairFrom)
-                plans[k].freeRadius = kFreeRadii[k % std::size(kFreeRadii)];
-            if (result.holes.size() >= kLocalRepairOnlyFrom && plans[k].freeRadius == 0)
-                plans[k].freeRadius = kFreeRadii[std::size(kFreeRadii) - 1];
-            const bool fewHoles = result.holes.size() < kRandomStartsUpTo;
-            const bool randomStart = fewHoles && k % 2 == 1;
-            if (fewHoles && k % 4 != 0)
-                plans[k].evaluations = std::min(budget, kFreshLayoutBudget);
-            if (fewHoles && k % 4 == 2)
-                plans[k].scatter = kScatter;
-            if (!randomStart && !gaps.empty())
-                plans[k].insertAt = gaps[(fewHoles ? k / 2 : k) % gaps.size()];
-        }
-
+    for (std::uint64_t round = 0; !budget.over(); ++round) {
+        const std::vector<AttemptPlan> plans =
+            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget));
+        if (budget.over())
+            break;
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);
         std::optional<std::uint64_t> foundWith;
         for (const TaskResult& outcome : outcomes) {
-            spent += outcome.evaluations;
+            budget.spent += outcome.evaluations;
             if (outcome.holes) {
                 result.holes = *outcome.holes;
-                result.secondsToBest =
-                    std::chrono::duration<double>(Clock::now() - started).count();
+                result.secondsToBest = budget.elapsed();
                 foundWith = outcome.evaluations;
                 break;
             }

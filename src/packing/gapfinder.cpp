@@ -6,7 +6,7 @@
 namespace cercles::packing {
 
 std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, std::size_t count,
-                            std::size_t skip, const Gap& within)
+                            std::size_t skip, const Gap& within, const UnitShape* shape)
 {
     if (centreLimit < 0)
         return {};
@@ -33,6 +33,8 @@ std::vector<Gap> widestGaps(const std::vector<double>& xy, double centreLimit, s
             if (within.clearance > 0 &&
                 (x - within.x) * (x - within.x) + (y - within.y) * (y - within.y) >
                     within.clearance * within.clearance)
+                continue;
+            if (shape && !shape->allows(x, y))
                 continue;
             mesh.push_back({x, y, grid.nearestDistance(xy.data(), x, y, horizon, skip)});
         }

@@ -1,5 +1,7 @@
 #include "packing/packing.h"
+#include "packing/outwardorder.h"
 #include "packing/platescale.h"
+#include "packing/shapedlattice.h"
 
 #include "engine/error.h"
 #include "packing/packingmessages.h"
@@ -18,11 +20,11 @@ namespace {
 // (0, 0), the middle of an edge (a / 2, 0) and the centre of a cell (a / 2, a / (2 sqrt 3)).
 class LatticeDisc {
 public:
-    LatticeDisc(double pitch, double radius)
+    LatticeDisc(double pitch, double radius, double tolerance)
         : pitch_(pitch), rowHeight_(pitch * std::sqrt(3.0) / 2), radius_(radius),
           // Points within a quarter of the tolerance count: the rest of it is left for the
           // rounding of the exported coordinates.
-          countRadius_(radius + kTolerance / 4)
+          countRadius_(radius + tolerance / 4)
     {
     }
 
@@ -48,7 +50,8 @@ public:
 
     // Corners of the asymmetric unit and the crossings, inside it, of two circles of the
     // radius drawn around lattice points: the count is largest at one of them.
-    std::vector<Centre> candidates() const
+    // Asks `interrupted` every few thousand pairs; what was found until then is returned.
+    std::vector<Centre> candidates(const std::function<bool()>& interrupted) const
     {
         const double unitCorner = pitch_ / 2;
         const double unitTop = pitch_ / (2 * std::sqrt(3.0));
@@ -62,6 +65,8 @@ public:
         const double slack = 1e-12 * (pitch_ + radius_);
         const double maxApart = 4 * radius_ * radius_;
         for (std::size_t p = 0; p < ring.size(); ++p) {
+            if (p % 8 == 0 && interrupted && interrupted())
+                return found;
             for (std::size_t q = p + 1; q < ring.size(); ++q) {
                 const double dx = ring[q].x - ring[p].x;
                 const double dy = ring[q].y - ring[p].y;
@@ -142,37 +147,52 @@ private:
 
 } // namespace
 
-std::vector<Centre> bestLattice(const Plate& plate)
+LatticeResult bestLattice(const Plate& plate, const std::function<bool()>& interrupted)
 {
     const PlateScale scale = plateScale(plate);
     const double pitch = 2 * scale.halfPitch;
-    const double radius = (plate.plateDiameter - plate.holeDiameter) / 2;
-    if (radius + kTolerance / 4 < 0)
+    const PlateShape shape = plateShape(plate);
+    // With a margin alone, the disc of D - 2M.
+    const double radius = shape.outerLimit;
+    if (radius + scale.tolerance / 4 < 0)
         return {};
     const double rowHeight = pitch * std::sqrt(3.0) / 2;
     const double reach = std::max(radius, 0.0) + pitch;
     if (3.15 * reach * reach / (pitch * rowHeight) > kMaxHoles)
         throw Error(std::string(messages::kLatticeTooManyHoles));
+    if (shape.innerLimit || !shape.obstacles.empty())
+        return bestShapedLattice(shape, pitch, scale.tolerance, interrupted);
 
-    const LatticeDisc disc(pitch, std::max(radius, 0.0));
+    const LatticeDisc disc(pitch, std::max(radius, 0.0), scale.tolerance);
     Centre best{0, 0};
     std::size_t bestCount = 0;
-    for (const Centre& candidate : disc.candidates()) {
+    LatticeResult result;
+    // Each count walks every row: on the largest plates one takes a few microseconds.
+    std::size_t examined = 0;
+    auto cutShort = [&] {
+        if (interrupted && interrupted()) {
+            result.complete = false;
+            return true;
+        }
+        return false;
+    };
+    for (const Centre& candidate : disc.candidates(cutShort)) {
+        if (++examined % 64 == 0 && cutShort())
+            break;
         const std::size_t count = disc.countAround(candidate.x, candidate.y);
         if (count > bestCount) {
             bestCount = count;
             best = candidate;
         }
     }
-    std::vector<Centre> points = disc.pointsAround(best.x, best.y);
-    std::sort(points.begin(), points.end(), [](const Centre& a, const Centre& b) {
-        const double ra = a.x * a.x + a.y * a.y;
-        const double rb = b.x * b.x + b.y * b.y;
-        if (ra != rb)
-            return ra < rb;
-        return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
-    });
-    return points;
+    result.holes = disc.pointsAround(best.x, best.y);
+    sortOutward(result.holes);
+    return result;
+}
+
+std::vector<Centre> bestLattice(const Plate& plate)
+{
+    return bestLattice(plate, {}).holes;
 }
 
 } // namespace cercles::packing

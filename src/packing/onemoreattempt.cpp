@@ -41,7 +41,7 @@ void moveWorstIntoGap(OverlapPenalty& penalty, const std::vector<double>& fixed,
     const std::size_t worst = static_cast<std::size_t>(
         std::max_element(share.begin(), share.end()) - share.begin());
     const std::vector<Gap> gaps = widestGaps(joined(fixed, xy), penalty.centreLimit(), 3,
-                                             fixed.size() / 2 + worst, region);
+                                             fixed.size() / 2 + worst, region, penalty.shape());
     if (gaps.empty())
         return;
     const Gap& gap = gaps[random.below(gaps.size())];
@@ -113,6 +113,7 @@ AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
 {
     const std::size_t count = plan.base.size() / 2 + 1;
     OverlapPenalty penalty(2 + plan.margin, plan.centreLimit - plan.margin / 2);
+    penalty.setShape(plan.shape);
     penalty.setInterruption([&] {
         if (penalty.evaluations() >= plan.evaluations || (interrupted && interrupted()))
             throw SearchInterrupted{};

@@ -3,6 +3,7 @@
 #include "packing/gapfinder.h"
 #include "packing/packing.h"
 #include "packing/randomstream.h"
+#include "packing/shapepenalty.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ struct AttemptPlan {
     // repairs are far cheaper on large plates.
     double freeRadius = 0;
     std::uint64_t evaluations = 0; // budget of penalty evaluations
+    // The opening and the fixing holes, already moved by the margin; none on a bare disc.
+    const UnitShape* shape = nullptr;
 };
 
 struct AttemptOutcome {

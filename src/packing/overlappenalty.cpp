@@ -127,6 +127,8 @@ double OverlapPenalty::operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gr
             g[2 * i + 1] -= scale * dy;
         }
     });
+    if (shape_)
+        total += shapePenalty(*shape_, p, count, g, nullptr);
     return total;
 }
 
@@ -149,23 +151,9 @@ std::vector<double> OverlapPenalty::shares(const Eigen::VectorXd& xy)
         const double overlap = spacing_ - std::sqrt(squared);
         share[i] += overlap * overlap;
     });
+    if (shape_)
+        shapePenalty(*shape_, p, count, nullptr, share.data());
     return share;
-}
-
-double OverlapPenalty::worstOverlap(const Eigen::VectorXd& xy)
-{
-    const std::size_t count = static_cast<std::size_t>(xy.size()) / 2;
-    const double* p = xy.data();
-    double worst = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        worst = std::max(worst, std::hypot(p[2 * i], p[2 * i + 1]) - centreLimit_);
-    forEachPair(p, count, [&](std::size_t, std::size_t, double, double, double squared) {
-        worst = std::max(worst, spacing_ - std::sqrt(squared));
-    });
-    forEachFixed(p, count, [&](std::size_t, double, double, double squared) {
-        worst = std::max(worst, spacing_ - std::sqrt(squared));
-    });
-    return worst;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packing/cellgrid.h"
+#include "packing/shapepenalty.h"
 
 #include <Eigen/Core>
 
@@ -26,19 +27,19 @@ public:
     // Circles that stay where they are: only their overlaps with the moving ones count.
     void setFixed(std::vector<double> xy);
 
+    // The opening and the fixing holes, kept off by shapePenalty (none: a bare disc). Not
+    // owned.
+    void setShape(const UnitShape* shape) { shape_ = shape; }
+    const UnitShape* shape() const { return shape_; }
+
     double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
 
     // Each circle's share of the penalty (its pairs counted on both sides, plus its own
     // boundary term), without counting an evaluation.
     std::vector<double> shares(const Eigen::VectorXd& xy);
 
-    // The largest overlap of a pair or of a circle over the limit.
-    double worstOverlap(const Eigen::VectorXd& xy);
-
     std::uint64_t evaluations() const { return evaluations_; }
     double centreLimit() const { return centreLimit_; }
-    double spacing() const { return spacing_; }
-    const CellGrid& grid() const { return grid_; }
 
 private:
     template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);
@@ -51,6 +52,7 @@ private:
     std::vector<double> fixed_;
     CellGrid fixedGrid_;
     std::function<void()> check_;
+    const UnitShape* shape_ = nullptr;
     std::uint64_t evaluations_ = 0;
 };
 

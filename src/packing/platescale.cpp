@@ -3,10 +3,17 @@
 #include "engine/error.h"
 #include "packing/packingmessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace cercles::packing {
+
+double layoutTolerance(const Plate& plate)
+{
+    const double pitch = std::abs(plate.holeDiameter + plate.gap);
+    return std::isfinite(pitch) ? std::max(kTolerance, kRelativeTolerance * pitch) : kTolerance;
+}
 
 PlateScale plateScale(const Plate& plate)
 {
@@ -16,10 +23,14 @@ PlateScale plateScale(const Plate& plate)
     const double pitch = plate.holeDiameter + plate.gap;
     if (!(pitch > 0))
         throw Error(std::string(messages::kSearchPitchNotPositive));
+    if (pitch < kSmallestPitch)
+        throw Error(std::string(messages::kSearchPitchTooSmall));
     PlateScale scale;
     scale.halfPitch = pitch / 2;
     scale.ratio = (plate.plateDiameter + plate.gap) / pitch;
-    scale.centreLimit = scale.ratio - 1;
+    // The margin keeps the centres that much further in: the disc of D - 2M.
+    scale.centreLimit = scale.ratio - 1 - plate.features.margin / scale.halfPitch;
+    scale.tolerance = layoutTolerance(plate);
     return scale;
 }
 

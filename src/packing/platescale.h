@@ -9,10 +9,13 @@ namespace cercles::packing {
 struct PlateScale {
     double halfPitch = 0;   // (d + e) / 2
     double ratio = 0;       // (D + e) / (d + e)
-    double centreLimit = 0; // ratio - 1, may be negative when no hole fits
+    // ratio - 1 - M / halfPitch, may be negative when no hole fits
+    double centreLimit = 0;
+    double tolerance = 0;   // layoutTolerance(plate), in units of length
 };
 
-// Raises Error on a zero or negative d + e or on lengths that are not finite numbers.
+// Raises Error on a zero or negative d + e, on lengths that are not finite numbers and on a
+// pitch too small for the exports' ten decimals (below kSmallestPitch).
 PlateScale plateScale(const Plate& plate);
 
 // The most holes this library lays out; beyond it the plate is refused.

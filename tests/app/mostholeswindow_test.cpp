@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -690,6 +691,65 @@ TEST_F(MostHolesFromTheMainWindow, ReturningToTheMainWindowRunsItsLayoutAsFromAn
     // The activation rule: the main window runs its layout again, in its own colour.
     expectShows(Arrangement::Concentric, "100", "12", "1", kRed);
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+bool hasGrey(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(160, 160, 160))
+                return true;
+    return false;
+}
+
+// The plate's features: refused before any search, drawn as soon as they are valid, and
+// handed to the search as typed.
+TEST_F(MostHolesWindowTest, RealPlateFieldsAreCheckedDrawnAndSearched)
+{
+    std::vector<SearchTexts> searched;
+    window->setSearch([&](const SearchTexts& texts, const SearchLimits&,
+                          const MostHolesWindow::Progress&, const std::atomic<bool>*) {
+        searched.push_back(texts);
+        return sevenHoles();
+    });
+    type(find<QLineEdit>("margin"), "-1");
+    EXPECT_EQ(labelText("featuresRefusal"), "La marge doit être positive ou nulle.");
+    window->startSearch();
+    EXPECT_FALSE(window->searching());
+    EXPECT_TRUE(searched.empty());
+
+    type(find<QLineEdit>("margin"), "1,5");
+    type(find<QLineEdit>("opening"), "12");
+    find<QSpinBox>("fixingCount")->setValue(3);
+    type(find<QLineEdit>("fixingDiameter"), "3");
+    type(find<QLineEdit>("boltCircle"), "38");
+    type(find<QLineEdit>("fixingAngle"), "90");
+    EXPECT_EQ(labelText("featuresRefusal"), "");
+    // The plate as it will be cut, before any search: its fixing holes in grey.
+    SearchedLayout plate;
+    plate.plate = {48, 5, 1, {1.5, 12, packing::FixingCircle{3, 3, 38, 90}}};
+    const QImage shown = find<SearchDrawing>("drawing")->picture();
+    const QSize size(SearchDrawing::kPictureSize, SearchDrawing::kPictureSize);
+    EXPECT_TRUE(shown == searchedLayoutPicture(plate, size, kGreen, layoutCaption(plate, ",")));
+    EXPECT_TRUE(hasGrey(shown));
+    plate.plate.features = {};
+    EXPECT_FALSE(hasGrey(searchedLayoutPicture(plate, size, kGreen, {})));
+
+    ASSERT_TRUE(searchAndWait());
+    ASSERT_EQ(searched.size(), 1u);
+    EXPECT_EQ(searched[0].margin, "1,5");
+    EXPECT_EQ(searched[0].opening, "12");
+    EXPECT_EQ(searched[0].fixings, "3:3:38:90");
+
+    type(find<QLineEdit>("boltCircle"), "47");
+    EXPECT_EQ(labelText("featuresRefusal"), "Les trous de fixation débordent de la plaque.");
 }
 
 } // namespace

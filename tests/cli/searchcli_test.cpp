@@ -310,3 +310,203 @@ TEST_F(SearchCliFiles, ExportsNothingAfterAnErrorButThePicture)
 }
 
 } // namespace
+
+namespace {
+
+// A plate too large to be drawn at the canvas's two pixels a unit still has its layout: the
+// exports are written; only a picture asked for fails, and says why.
+TEST_F(SearchCliFiles, ExportsAPlateTooLargeToDraw)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--csv", file("p.csv"), "--dxf", file("p.dxf"), "1e19", "1e18", "0"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> records = splitLines(read("p.csv"), "\r\n");
+    EXPECT_GE(records.size(), 1u + 77); // the header, then at least the lattice's holes
+    EXPECT_NE(read("p.dxf").find("CIRCLE"), std::string::npos);
+
+    const CliResult pictured = runCli(searchArguments(
+        {"--csv", file("q.csv"), "--image", file("q.png"), "1e19", "1e18", "0"}));
+    EXPECT_EQ(pictured.exitCode, 1);
+    EXPECT_EQ(pictured.err, "Opération en virgule flottante incorrecte.\n");
+    EXPECT_EQ(splitLines(read("q.csv"), "\r\n").size(), records.size());
+}
+
+} // namespace
+
+namespace {
+
+// The plate's features: usage errors before any search, exit 2 with the reason and the usage.
+TEST(SearchCliFeatures, RefusesWhatThePlateCannotHave)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--marge", "-1", "200", "12", "1"}, "La marge doit être positive ou nulle"},
+        {{"--ouverture", "-3", "200", "12", "1"},
+         "Le diamètre de l'ouverture centrale doit être positif ou nul"},
+        {{"--ouverture", "200", "200", "12", "1"},
+         "L'ouverture centrale doit être plus petite que la plaque"},
+        {{"--fixations", "0:5:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "361:1:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "4,5:5:180", "200", "12", "1"},
+         "Le nombre de fixations doit aller de 1 à 360"},
+        {{"--fixations", "4:5", "200", "12", "1"},
+         "Fixations attendues sous la forme n:DF:DP ou n:DF:DP:A : 4:5"},
+        {{"--fixations", "4:-5:180", "200", "12", "1"},
+         "Le diamètre des fixations doit être positif ou nul"},
+        {{"--fixations", "4:5:-180", "200", "12", "1"},
+         "Le diamètre du cercle des fixations doit être positif ou nul"},
+        {{"--fixations", "4:10:195", "200", "12", "1"},
+         "Les trous de fixation débordent de la plaque"},
+        {{"--ouverture", "60", "--fixations", "4:10:65", "200", "12", "1"},
+         "Les trous de fixation empiètent sur l'ouverture centrale"},
+        {{"--fixations", "8:20:40", "200", "12", "1"}, "Les trous de fixation se chevauchent"},
+        {{"--fixations", "4:5:18x", "200", "12", "1"},
+         "'18x' n'est pas une valeur en virgule flottante correcte"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runCli(searchArguments(c.arguments));
+        EXPECT_EQ(r.exitCode, 2) << c.problem;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("cercles-cli : ") + c.problem);
+        EXPECT_NE(r.err.find("Usage : cercles-cli"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(SearchCliFeatures, GoOnlyWithTheSearchAndNotWithAColonSeparator)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } cases[] = {
+        {{"--marge", "2", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "nid", "--ouverture", "20", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "concentrique", "--fixations", "4:5:180", "200", "12", "1"},
+         "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise"},
+        {{"--forme", "optimise", "--separateur", ":", "--fixations", "4:5:180", "200", "12",
+          "1"},
+         "--separateur : ne va pas avec --fixations, dont « : » sépare les champs"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+    std::string problem;
+    EXPECT_TRUE(cli::parseOptions({"--forme", "optimise", "--separateur", ":", "--marge", "2",
+                                   "200", "12", "1"},
+                                  problem))
+        << problem;
+}
+
+// The numbers take the run's decimal separator; the holes printed keep off the fixings.
+TEST(SearchCliFeatures, LaysOutAroundTheFixingHoles)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--marge", "1,5", "--ouverture", "40", "--fixations", "4:5:170:45", "200", "12", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<Hole> holes;
+    for (const std::string& line : splitLines(r.out)) {
+        std::smatch m;
+        static const std::regex row(R"(\d+ +(-?\d+,\d+) +(-?\d+,\d+))");
+        if (!std::regex_match(line, m, row))
+            continue;
+        auto number = [](std::string text) {
+            std::replace(text.begin(), text.end(), ',', '.');
+            return std::stod(text);
+        };
+        holes.push_back({number(m[1]), number(m[2])});
+    }
+    ASSERT_GT(holes.size(), 100u);
+    // The table has two decimals: the check allows for their rounding (a hundredth less of
+    // the margin and of the gap).
+    cercles::testing::PlateFeaturesToCheck features{1.49, 40, {}, 5};
+    for (int k = 0; k < 4; ++k) {
+        const double angle = (45 + 90 * k) * M_PI / 180;
+        features.fixings.emplace_back(85 * std::cos(angle), 85 * std::sin(angle));
+    }
+    EXPECT_TRUE(cercles::testing::holesFit(200, 12, 0.98, features, holes));
+}
+
+} // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Every export of a searched plate shows the whole plate: the opening and the fixing holes.
+TEST_F(SearchCliFiles, ExportsTheOpeningAndTheFixingHoles)
+{
+    const CliResult r = runCli(searchArguments(
+        {"--ouverture", "40", "--fixations", "4:6:170:45", "--dxf", file("p.dxf"), "--svg",
+         file("p.svg"), "--csv", file("p.csv"), "--image", file("p.png"), "200", "12", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::vector<std::string> records = splitLines(read("p.csv"), "\r\n");
+    ASSERT_GT(records.size(), 5u);
+    const std::size_t leds = records.size() - 1 - 4;
+    const double c = 85 / std::sqrt(2.0);
+    for (int k = 0; k < 4; ++k) {
+        std::smatch m;
+        const std::string& record = records[records.size() - 4 + k];
+        ASSERT_TRUE(std::regex_match(record, m,
+                                     std::regex(R"(F(\d),Fixation,(-?[\d.]+),(-?[\d.]+),6\.0)")))
+            << record;
+        EXPECT_EQ(m[1], std::to_string(k + 1));
+        EXPECT_NEAR(std::stod(m[2]), k == 0 || k == 3 ? c : -c, 1e-9);
+        EXPECT_NEAR(std::stod(m[3]), k < 2 ? c : -c, 1e-9);
+    }
+    EXPECT_TRUE(std::regex_match(records[leds], std::regex(R"(\d+,0,.*,12\.0)")));
+
+    const std::string dxf = read("p.dxf");
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nPLAQUE\r\n"), 2u); // the rim and the opening
+    EXPECT_NE(dxf.find("CIRCLE\r\n  8\r\nPLAQUE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                       " 40\r\n20.0\r\n"),
+              std::string::npos);
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nFIXATIONS\r\n"), 4u);
+    EXPECT_EQ(occurrences(dxf, "LAYER\r\n  2\r\nFIXATIONS\r\n"), 1u);
+    EXPECT_EQ(occurrences(dxf, "POINT\r\n  8\r\nCENTRES\r\n"), leds + 4);
+    EXPECT_EQ(occurrences(dxf, "CIRCLE\r\n  8\r\nTROUS\r\n"), leds);
+
+    const std::string svg = read("p.svg");
+    EXPECT_NE(svg.find("<circle id=\"plaque-ouverture\" cx=\"0.0\" cy=\"0.0\" r=\"20.0\"/>"),
+              std::string::npos);
+    EXPECT_NE(svg.find("inkscape:label=\"FIXATIONS\""), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "<circle id=\"fixation-"), 4u);
+
+    // The picture: the opening white inside its black outline, each fixing hole grey.
+    const QImage image(QString::fromStdString(file("p.png")), "PNG");
+    ASSERT_EQ(image.size(), QSize(500, 500));
+    EXPECT_EQ(image.pixel(250 + 30, 250), qRgb(255, 255, 255));
+    bool outline = false;
+    for (int x = 250 + 38; x <= 250 + 41; ++x)
+        outline = outline || image.pixel(x, 250) == qRgb(0, 0, 0);
+    EXPECT_TRUE(outline);
+    const int fx = static_cast<int>(std::lround(250 + 2 * c));
+    const int fy = static_cast<int>(std::lround(250 - 2 * c));
+    EXPECT_EQ(image.pixel(fx + 3, fy), qRgb(160, 160, 160));
+}
+
+// Without features, nothing of them: no fixing layer, no opening.
+TEST_F(SearchCliFiles, BarePlateExportsAsBefore)
+{
+    const CliResult r = runCli(searchArguments({"--dxf", file("p.dxf"), "48", "5", "1"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(read("p.dxf").find("FIXATIONS"), std::string::npos);
+    EXPECT_EQ(occurrences(read("p.dxf"), "PLAQUE\r\n 10"), 1u);
+}
+
+} // namespace

@@ -187,3 +187,63 @@ TEST(SearchedFabrication, HolesNumberedInTableOrderInOneGroup)
 }
 
 } // namespace
+
+namespace {
+
+// A plate with features, read from its texts: searched around them, compared with the
+// baselines of its shape, its fabrication model carrying the opening and the fixing holes.
+TEST(SearchMostHolesOnARealPlate, ReadsSearchesComparesAndExportsTheFeatures)
+{
+    SearchTexts texts{"100", "6", "1", ","};
+    texts.margin = "1,5";
+    texts.opening = "30";
+    texts.fixings = "3:5:80:90";
+    EXPECT_EQ(featuresRefusal(texts), std::nullopt);
+    const SearchedLayout layout = searchMostHoles(texts, budget(3000));
+    EXPECT_EQ(layout.plate.features.margin, 1.5);
+    ASSERT_TRUE(layout.plate.features.fixings);
+    EXPECT_EQ(layout.plate.features.fixings->angleDegrees, 90);
+    EXPECT_TRUE(packing::isValidLayout(layout.plate, layout.holes));
+    ASSERT_TRUE(layout.ringsCount);
+    EXPECT_EQ(comparisonLine(layout), "Anneaux " + std::to_string(*layout.ringsCount) +
+                                          " \u00b7 R\u00e9seau " +
+                                          std::to_string(layout.latticeCount) +
+                                          " \u00b7 Trouv\u00e9 " +
+                                          std::to_string(layout.holes.size()));
+
+    const FabricationModel model = searchedFabrication(layout);
+    EXPECT_EQ(model.margin, 1.5);
+    EXPECT_EQ(model.openingDiameter, 30);
+    ASSERT_EQ(model.fixings.size(), 3u);
+    EXPECT_NEAR(model.fixings[0].x, 0, 1e-12);
+    EXPECT_NEAR(model.fixings[0].y, 40, 1e-12);
+    EXPECT_EQ(model.fixings[0].diameter, 5);
+
+    // Refused features, and texts that do not read, are said before any search.
+    texts.fixings = "3:5:98";
+    EXPECT_EQ(featuresRefusal(texts), "Les trous de fixation débordent de la plaque");
+    EXPECT_EQ(errorOf(texts), "Les trous de fixation débordent de la plaque");
+    texts.fixings.clear();
+    texts.margin = "x";
+    EXPECT_EQ(featuresRefusal(texts), "'x' n'est pas une valeur en virgule flottante correcte");
+    texts.outerDiameter = "abc";
+    EXPECT_EQ(featuresRefusal(texts), std::nullopt); // the lengths' own error comes first
+}
+
+} // namespace
+
+namespace {
+
+// A stop that comes before the arrangements run leaves them out rather than waiting for them.
+TEST(SearchMostHolesStop, LeavesOutTheArrangementsNotYetRun)
+{
+    const std::atomic<bool> stopped{true};
+    const SearchedLayout layout = searchMostHoles({"200", "12", "1", ","}, budget(1000), {}, &stopped);
+    EXPECT_FALSE(layout.concentricCount);
+    EXPECT_FALSE(layout.honeycombCount);
+    EXPECT_EQ(layout.holes.size(), layout.latticeCount);
+    EXPECT_EQ(layout.latticeCount, 199u);
+    EXPECT_TRUE(fits(layout.plate, layout.holes));
+}
+
+} // namespace

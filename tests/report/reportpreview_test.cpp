@@ -391,7 +391,7 @@ TEST_F(Preview, ANameTypedWithItsExtensionIsAskedAboutAsWell)
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0],
               "Le fichier « r.txt » existe déjà.\nVoulez-vous le remplacer ?");
-    EXPECT_NE(fileText(dir / "r.txt").find("Diam.ext.=200"), std::string::npos);
+    EXPECT_NE(cercles::testing::readFile(dir / "r.txt").find("Diam.ext.=200"), std::string::npos);
 }
 
 TEST_F(Preview, EveryFailureOfAHandlerEndsInTheErrorBox)

@@ -2,6 +2,7 @@
 
 #include "coordinatemodel.h"
 #include "lengthcheck.h"
+#include "platefeaturesfields.h"
 #include "searchdrawing.h"
 
 #include "app/dialogs.h"
@@ -87,6 +88,12 @@ MostHolesWindow::MostHolesWindow(Dialogs& dialogs, ExportChoices& choices,
     left->addWidget(createLengthFields());
     fieldGroups_ = new QVBoxLayout;
     left->addLayout(fieldGroups_);
+    features_ = new PlateFeaturesFields(column);
+    addFieldGroup(features_);
+    connect(features_, &PlateFeaturesFields::changed, this, &MostHolesWindow::markStale);
+    connect(features_, &PlateFeaturesFields::changed, this, &MostHolesWindow::showPlate);
+    for (QLineEdit* edit : {outer_, hole_, gap_})
+        connect(edit, &QLineEdit::textEdited, this, &MostHolesWindow::showPlate);
     left->addWidget(createSearchControls());
     left->addWidget(createExports());
     left->addStretch();
@@ -367,6 +374,7 @@ void MostHolesWindow::setLengths(const TypedLengths& lengths)
     outer_->setText(lengths.outer);
     hole_->setText(lengths.hole);
     gap_->setText(lengths.gap);
+    showPlate();
 }
 
 void MostHolesWindow::addFieldGroup(QWidget* group)
@@ -407,8 +415,32 @@ std::optional<SearchTexts> MostHolesWindow::readFields()
             return std::nullopt;
         }
     }
-    return SearchTexts{outer_->text().toStdString(), hole_->text().toStdString(),
-                       gap_->text().toStdString(), separator};
+    SearchTexts texts{outer_->text().toStdString(), hole_->text().toStdString(),
+                      gap_->text().toStdString(), separator};
+    features_->fillTexts(texts);
+    // Features the plate cannot have are said under their fields, before any search.
+    if (features_->showRefusal(texts))
+        return std::nullopt;
+    return texts;
+}
+
+void MostHolesWindow::showPlate()
+{
+    if (searching_ || (result_ && !stale_))
+        return;
+    SearchTexts texts{outer_->text().toStdString(), hole_->text().toStdString(),
+                      gap_->text().toStdString(), decimalSeparator_.toStdString()};
+    features_->fillTexts(texts);
+    if (features_->showRefusal(texts))
+        return;
+    try {
+        SearchedLayout plate;
+        plate.plate = parsePlate(texts);
+        drawing_->showLayout(plate, holeColour_ ? holeColour_() : kRed,
+                             layoutCaption(plate, decimalSeparator_));
+    } catch (const std::exception&) {
+        // Lengths still being typed: the last plate drawn stays.
+    }
 }
 
 void MostHolesWindow::startSearch()
@@ -572,8 +604,8 @@ void MostHolesWindow::showLayout(const SearchedLayout& layout)
             toQString(groupedCountCaption(static_cast<std::int64_t>(layout.holes.size()))));
         comparison_->setText(toQString(comparisonLine(layout)));
     }
-    if (layout.latticeOnly)
-        notice_->setText(toQString(withClosingPeriod(kLatticeOnlyNotice)));
+    if (const std::optional<std::string_view> notice = searchNotice(layout))
+        notice_->setText(toQString(withClosingPeriod(*notice)));
 }
 
 void MostHolesWindow::showStatus(const QString& text)

@@ -36,6 +36,7 @@ namespace cercles {
 class CoordinateModel;
 class Dialogs;
 class ExportChoices;
+class PlateFeaturesFields;
 class SearchDrawing;
 class StatusNote;
 
@@ -123,6 +124,8 @@ private:
     void placeBesideParent();
 
     std::optional<SearchTexts> readFields();
+    // The plate as it will be cut, drawn as soon as its fields make one, before any search.
+    void showPlate();
     void setLocked(bool locked);
     void clearResult();
     void tick();
@@ -161,6 +164,7 @@ private:
     QDoubleSpinBox* seconds_ = nullptr;
     QVBoxLayout* fieldGroups_ = nullptr;
     QList<QWidget*> lockedGroups_;
+    PlateFeaturesFields* features_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -1,6 +1,7 @@
 #include "searchdrawing.h"
 
 #include "engine/numbertext.h"
+#include "packing/plateshape.h"
 #include "qtsupport/qtext.h"
 
 #include <QPaintEvent>
@@ -19,6 +20,43 @@ constexpr int kMargin = 8;
 QColor qColour(Colour colour)
 {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+// The opening's outline, and each fixing hole as a grey disc with a diagonal cross (the LED
+// holes' cross is upright) and its name F1…Fn where the disc has room for it.
+void paintPlateFeatures(QPainter& painter, const QPointF& centre, double scale,
+                        const packing::PlateFeatures& features)
+{
+    if (features.openingDiameter > 0) {
+        const double r = features.openingDiameter * scale / 2;
+        painter.drawEllipse(centre, r, r);
+    }
+    if (!features.fixings)
+        return;
+    const double r = std::max(features.fixings->diameter * scale / 2, 0.5);
+    const std::vector<packing::Centre> fixings = packing::fixingCentres(*features.fixings);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(r * 0.6)));
+    for (std::size_t i = 0; i < fixings.size(); ++i) {
+        const QPointF at = centre + QPointF(fixings[i].x * scale, -fixings[i].y * scale);
+        painter.save();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(160, 160, 160));
+        painter.drawEllipse(at, r, r);
+        const double arm = r * 0.7;
+        painter.drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
+        painter.drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
+        if (r >= 9) {
+            painter.setFont(font);
+            const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            painter.setPen(Qt::white);
+            painter.drawText(box.translated(1, 1), Qt::AlignCenter,
+                             QStringLiteral("F%1").arg(i + 1));
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("F%1").arg(i + 1));
+        }
+        painter.restore();
+    }
 }
 
 } // namespace
@@ -55,6 +93,7 @@ void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLay
         painter.setPen(QPen(Qt::black, 1.5));
         painter.setBrush(Qt::white);
         painter.drawEllipse(centre, plate * scale / 2, plate * scale / 2);
+        paintPlateFeatures(painter, centre, scale, layout.plate.features);
 
         const double radius = layout.plate.holeDiameter * scale / 2;
         // Below a pixel a disc would vanish; it is drawn as a dot of one pixel instead.
