@@ -82,7 +82,7 @@ std::optional<QString> FabricationExports::exportDrillProgram(QWidget* parent,
     if (!choosePath(nc_, parent, model))
         return std::nullopt;
     nc_.save(collectBytes([&](const ByteWriter& writer) {
-        drill::writeDrillProgram(model, {}, *parameters, unit, writer);
+        drill::writeDrillProgram(model, drill::fixingHoles(model), *parameters, unit, writer);
     }));
     return saved(nc_);
 }

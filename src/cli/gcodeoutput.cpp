@@ -11,7 +11,8 @@ std::optional<std::string> writeGcodeFile(const GcodeFile& file, const Fabricati
     if (file.path.empty())
         return std::nullopt;
     try {
-        drill::writeDrillProgramFile(file.path, model, {}, file.parameters(unit), unit);
+        drill::writeDrillProgramFile(file.path, model, drill::fixingHoles(model),
+                                    file.parameters(unit), unit);
     } catch (const Error& error) {
         return std::string(error.what());
     }

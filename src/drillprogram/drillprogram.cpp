@@ -231,6 +231,15 @@ std::string arrangementComment(const FabricationModel& model)
     return model.arrangement == Arrangement::Concentric ? "concentrique" : "nid d'abeilles";
 }
 
+std::vector<ExtraHole> fixingHoles(const FabricationModel& model)
+{
+    std::vector<ExtraHole> holes;
+    holes.reserve(model.fixings.size());
+    for (const FixingHole& fixing : model.fixings)
+        holes.push_back({fixing.x, fixing.y, fixing.diameter});
+    return holes;
+}
+
 void writeDrillProgram(const FabricationModel& model, std::span<const ExtraHole> extra,
                        const DrillParameters& parameters, LengthUnit unit, const ByteWriter& writer)
 {

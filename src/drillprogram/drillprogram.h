@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace cercles::drill {
 
@@ -15,6 +16,9 @@ struct ExtraHole {
     double y = 0;
     double diameter = 0;
 };
+
+// The model's fixing holes, the set drilled after the layout's holes with their own tool.
+std::vector<ExtraHole> fixingHoles(const FabricationModel& model);
 
 // The rapid rate the estimated run time counts, per minute in the program's unit.
 inline constexpr double kRapidMillimetresPerMinute = 2500;

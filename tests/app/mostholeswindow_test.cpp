@@ -700,13 +700,14 @@ void type(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-bool hasGrey(const QImage& picture)
+// The pixels of the fixing holes' grey; the outlines' antialiasing gives a few of them too.
+int greyPixels(const QImage& picture)
 {
+    int count = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == qRgb(160, 160, 160))
-                return true;
-    return false;
+            count += picture.pixel(x, y) == qRgb(160, 160, 160);
+    return count;
 }
 
 // The plate's features: refused before any search, drawn as soon as they are valid, and
@@ -738,9 +739,10 @@ TEST_F(MostHolesWindowTest, RealPlateFieldsAreCheckedDrawnAndSearched)
     const QImage shown = find<SearchDrawing>("drawing")->picture();
     const QSize size(SearchDrawing::kPictureSize, SearchDrawing::kPictureSize);
     EXPECT_TRUE(shown == searchedLayoutPicture(plate, size, kGreen, layoutCaption(plate, ",")));
-    EXPECT_TRUE(hasGrey(shown));
+    // Three discs of about 30 pixels' radius.
+    EXPECT_GT(greyPixels(shown), 3 * 2000);
     plate.plate.features = {};
-    EXPECT_FALSE(hasGrey(searchedLayoutPicture(plate, size, kGreen, {})));
+    EXPECT_LT(greyPixels(searchedLayoutPicture(plate, size, kGreen, {})), 200);
 
     ASSERT_TRUE(searchAndWait());
     ASSERT_EQ(searched.size(), 1u);

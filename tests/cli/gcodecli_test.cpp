@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +114,34 @@ TEST_F(GcodeRun, DrillsEveryHoleOfTheThreeArrangements)
         EXPECT_EQ(replay.faults, std::vector<std::string>{}) << form[1];
         EXPECT_EQ(replay.holes.size(), csvHoles(read("p.csv"))) << form[1];
         EXPECT_TRUE(replay.ended);
+    }
+}
+
+// A searched plate's fixing holes come last, after the tool change, where the plate has them.
+TEST_F(GcodeRun, DrillsTheFixingHolesAfterAToolChange)
+{
+    const cercles::testing::CliResult result = cercles::testing::runCli(
+        {"--forme", "optimise", "--evaluations", "500", "--fixations", "4:5:130:45", "--gcode",
+         file("p.nc"), "--csv", file("p.csv"), "150", "9", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const cercles::testing::Replay replay = cercles::testing::replayProgram(read("p.nc"));
+    EXPECT_EQ(replay.faults, std::vector<std::string>{});
+    EXPECT_EQ(replay.toolChanges, 1);
+    ASSERT_EQ(replay.holes.size(), csvHoles(read("p.csv")));
+    ASSERT_GT(replay.holes.size(), 4u);
+    std::vector<std::pair<double, double>> fixings;
+    for (std::size_t i = replay.holes.size() - 4; i < replay.holes.size(); ++i) {
+        EXPECT_EQ(replay.holes[i].tool, 1);
+        fixings.emplace_back(replay.holes[i].x, replay.holes[i].y);
+    }
+    EXPECT_EQ(replay.holes[replay.holes.size() - 5].tool, 0);
+    // On the bolt circle of 130, at 45°, 135°, 225° and 315°.
+    for (const int degrees : {45, 135, 225, 315}) {
+        const double a = degrees * std::numbers::pi / 180;
+        const double x = 65 * std::cos(a), y = 65 * std::sin(a);
+        EXPECT_TRUE(std::any_of(fixings.begin(), fixings.end(), [&](const auto& f) {
+            return std::abs(f.first - x) < 1e-4 && std::abs(f.second - y) < 1e-4;
+        })) << degrees;
     }
 }
 

@@ -206,7 +206,7 @@ TEST(SearchMostHolesOnARealPlate, ReadsSearchesComparesAndExportsTheFeatures)
     EXPECT_TRUE(packing::isValidLayout(layout.plate, layout.holes));
     ASSERT_TRUE(layout.ringsCount);
     EXPECT_EQ(comparisonLine(layout), "Anneaux " + std::to_string(*layout.ringsCount) +
-                                          " \u00b7 R\u00e9seau " +
+                                          " \u00b7 Grille r\u00e9guli\u00e8re " +
                                           std::to_string(layout.latticeCount) +
                                           " \u00b7 Trouv\u00e9 " +
                                           std::to_string(layout.holes.size()));
