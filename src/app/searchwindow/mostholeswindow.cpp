@@ -338,7 +338,7 @@ void MostHolesWindow::placeBesideParent()
         return;
     const QRect room = screen->availableGeometry();
     // The window manager adds a frame around the size; leave it room.
-    const QSize size = sizeHint().expandedTo(QSize(1000, 700)).boundedTo(room.size() - QSize(16, 48));
+    const QSize size = sizeHint().expandedTo(QSize(1000, 880)).boundedTo(room.size() - QSize(16, 48));
     resize(size);
     if (!owner)
         return;

@@ -20,17 +20,21 @@ std::string text(const QLineEdit* edit)
 
 PlateFeaturesFields::PlateFeaturesFields(QWidget* parent) : QWidget(parent)
 {
-    auto* form = new QFormLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    const auto field = [&](QFormLayout* into, const char* name, const QString& label) {
-        auto* edit = new QLineEdit(this);
+    const auto field = [&](QWidget* group, QFormLayout* into, const char* name,
+                           const QString& label, const QString& empty) {
+        auto* edit = new QLineEdit(group);
         edit->setObjectName(QString::fromLatin1(name));
+        // What an empty field means.
+        edit->setPlaceholderText(empty);
         into->addRow(label, edit);
         connect(edit, &QLineEdit::textEdited, this, &PlateFeaturesFields::changed);
         return edit;
     };
-    margin_ = field(form, "margin", QStringLiteral("Marge"));
-    opening_ = field(form, "opening", QStringLiteral("Ouverture centrale"));
+    auto* edges = new QGroupBox(QStringLiteral("Bord et ouverture"), this);
+    auto* form = new QFormLayout(edges);
+    margin_ = field(edges, form, "margin", QStringLiteral("Marge"), QStringLiteral("0"));
+    opening_ = field(edges, form, "opening", QStringLiteral("Ouverture centrale"),
+                     QStringLiteral("aucune"));
 
     auto* fixings = new QGroupBox(QStringLiteral("Fixations"), this);
     auto* fixingForm = new QFormLayout(fixings);
@@ -40,9 +44,17 @@ PlateFeaturesFields::PlateFeaturesFields(QWidget* parent) : QWidget(parent)
     fixingCount_->setSpecialValueText(QStringLiteral("aucune"));
     fixingForm->addRow(QStringLiteral("Nombre"), fixingCount_);
     connect(fixingCount_, &QSpinBox::valueChanged, this, &PlateFeaturesFields::changed);
-    fixingDiameter_ = field(fixingForm, "fixingDiameter", QStringLiteral("Diamètre"));
-    boltCircle_ = field(fixingForm, "boltCircle", QStringLiteral("Cercle"));
-    angle_ = field(fixingForm, "fixingAngle", QStringLiteral("Angle (°)"));
+    fixingDiameter_ = field(fixings, fixingForm, "fixingDiameter", QStringLiteral("Diamètre"), {});
+    boltCircle_ = field(fixings, fixingForm, "boltCircle", QStringLiteral("Cercle"), {});
+    angle_ = field(fixings, fixingForm, "fixingAngle", QStringLiteral("Angle (°)"),
+                   QStringLiteral("0"));
+    // Without fixing holes their lengths mean nothing.
+    const auto enableLengths = [this] {
+        for (QLineEdit* edit : {fixingDiameter_, boltCircle_, angle_})
+            edit->setEnabled(fixingCount_->value() > 0);
+    };
+    connect(fixingCount_, &QSpinBox::valueChanged, this, enableLengths);
+    enableLengths();
 
     refusal_ = new QLabel(this);
     refusal_->setObjectName(QStringLiteral("featuresRefusal"));
@@ -51,7 +63,7 @@ PlateFeaturesFields::PlateFeaturesFields(QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(form);
+    layout->addWidget(edges);
     layout->addWidget(fixings);
     layout->addWidget(refusal_);
 }

@@ -22,41 +22,70 @@ QColor qColour(Colour colour)
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));
 }
 
-// The opening's outline, and each fixing hole as a grey disc with a diagonal cross (the LED
-// holes' cross is upright) and its name F1…Fn where the disc has room for it.
-void paintPlateFeatures(QPainter& painter, const QPointF& centre, double scale,
+// The margin's limit as a dashed line inside the rim, the opening's outline, and each fixing
+// hole as a grey disc with a diagonal cross (the LED holes' cross is upright), named F1…Fn
+// beside it.
+void paintPlateFeatures(QPainter& painter, const QPointF& centre, double scale, double plate,
                         const packing::PlateFeatures& features)
 {
+    painter.save();
+    if (features.margin > 0 && features.margin * 2 < plate) {
+        const double r = (plate / 2 - features.margin) * scale;
+        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(Qt::white);
     if (features.openingDiameter > 0) {
         const double r = features.openingDiameter * scale / 2;
         painter.drawEllipse(centre, r, r);
     }
+    if (features.fixings) {
+        const double r = std::max(features.fixings->diameter * scale / 2, 0.5);
+        const std::vector<packing::Centre> fixings = packing::fixingCentres(*features.fixings);
+        for (std::size_t i = 0; i < fixings.size(); ++i) {
+            const QPointF at = centre + QPointF(fixings[i].x * scale, -fixings[i].y * scale);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(QColor(160, 160, 160));
+            painter.drawEllipse(at, r, r);
+            const double arm = r * 0.7;
+            painter.drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
+            painter.drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
+        }
+    }
+    painter.restore();
+}
+
+// F1…Fn beside each fixing hole, towards the plate's centre where it stays on the plate, over
+// the LED holes so that it can be read.
+void paintFixingNames(QPainter& painter, const QPointF& centre, double scale,
+                      const packing::PlateFeatures& features)
+{
     if (!features.fixings)
         return;
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
     const double r = std::max(features.fixings->diameter * scale / 2, 0.5);
     const std::vector<packing::Centre> fixings = packing::fixingCentres(*features.fixings);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, static_cast<int>(r * 0.6)));
     for (std::size_t i = 0; i < fixings.size(); ++i) {
         const QPointF at = centre + QPointF(fixings[i].x * scale, -fixings[i].y * scale);
-        painter.save();
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(QColor(160, 160, 160));
-        painter.drawEllipse(at, r, r);
-        const double arm = r * 0.7;
-        painter.drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
-        painter.drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
-        if (r >= 9) {
-            painter.setFont(font);
-            const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
-            painter.setPen(Qt::white);
-            painter.drawText(box.translated(1, 1), Qt::AlignCenter,
-                             QStringLiteral("F%1").arg(i + 1));
-            painter.setPen(Qt::black);
-            painter.drawText(box, Qt::AlignCenter, QStringLiteral("F%1").arg(i + 1));
-        }
-        painter.restore();
+        const QPointF inward = centre - at;
+        const double length = std::hypot(inward.x(), inward.y());
+        const QPointF towards = length > 0 ? inward / length : QPointF(-1, 0);
+        const QPointF middle = at + towards * (r + 12);
+        const QString name = QStringLiteral("F%1").arg(i + 1);
+        const QRectF box(middle.x() - 14, middle.y() - 8, 28, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 210));
+        painter.drawRoundedRect(box.adjusted(3, 0, -3, 0), 3, 3);
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, name);
     }
+    painter.restore();
 }
 
 } // namespace
@@ -93,7 +122,7 @@ void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLay
         painter.setPen(QPen(Qt::black, 1.5));
         painter.setBrush(Qt::white);
         painter.drawEllipse(centre, plate * scale / 2, plate * scale / 2);
-        paintPlateFeatures(painter, centre, scale, layout.plate.features);
+        paintPlateFeatures(painter, centre, scale, plate, layout.plate.features);
 
         const double radius = layout.plate.holeDiameter * scale / 2;
         // Below a pixel a disc would vanish; it is drawn as a dot of one pixel instead.
@@ -120,6 +149,7 @@ void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLay
             painter.setPen(QPen(Qt::black, 1));
             painter.drawPath(crosses);
         }
+        paintFixingNames(painter, centre, scale, layout.plate.features);
     }
     if (!caption.isEmpty()) {
         painter.setPen(Qt::black);
