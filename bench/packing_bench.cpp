@@ -9,12 +9,17 @@
 // CERCLES_PACKING_RECORDS) that column is left out. CERCLES_PACKING_SECONDS changes the
 // budget.
 
+#include "baselinepenalty.h"
 #include "engine/discardingcanvas.h"
 #include "engine/layout.h"
+#include "packing/overlappenalty.h"
 #include "packing/packing.h"
+#include "packing/randomstream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +147,81 @@ CERCLES_PLATE(410, 10, 0);
 CERCLES_PLATE(600, 10, 0);
 CERCLES_PLATE(900, 10, 0);
 CERCLES_PLATE(1300, 10, 0);
+
+// A minimisation's walk over a jammed layout: the triangular lattice of unit circles at a
+// pitch just under 2 within the plate, then small random steps forth and back again, so
+// that the walk repeats without a jump and each evaluation sees a layout close to the last.
+std::vector<Eigen::VectorXd> jammedWalk(std::size_t count, double& centreLimit)
+{
+    std::vector<double> start;
+    const double pitch = 1.98;
+    const long reach = static_cast<long>(std::sqrt(static_cast<double>(count))) + 2;
+    for (long j = -reach; j <= reach; ++j)
+        for (long i = -reach; i <= reach; ++i) {
+            start.push_back(pitch * (static_cast<double>(i) + 0.5 * static_cast<double>(j)));
+            start.push_back(pitch * std::sqrt(3.0) / 2 * static_cast<double>(j));
+        }
+    std::vector<std::size_t> order(start.size() / 2);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::hypot(start[2 * a], start[2 * a + 1]) < std::hypot(start[2 * b], start[2 * b + 1]);
+    });
+    Eigen::VectorXd xy(2 * static_cast<long>(count));
+    for (std::size_t k = 0; k < count; ++k) {
+        xy[2 * static_cast<long>(k)] = start[2 * order[k]];
+        xy[2 * static_cast<long>(k) + 1] = start[2 * order[k] + 1];
+    }
+    const auto last = order[count - 1];
+    centreLimit = std::hypot(start[2 * last], start[2 * last + 1]) - 0.02;
+    packing::RandomStream random(7);
+    std::vector<Eigen::VectorXd> walk{xy};
+    for (int step = 0; step < 100; ++step) {
+        for (long k = 0; k < xy.size(); ++k)
+            xy[k] += random.uniform(-0.003, 0.003);
+        walk.push_back(xy);
+    }
+    for (int step = 99; step > 0; --step)
+        walk.push_back(walk[static_cast<std::size_t>(step)]);
+    return walk;
+}
+
+// Evaluations per second of the penalty and its gradient, the neighbour lists against the
+// grid rebuilt every time (as before them), on the same walk in the same run: "speedup" is
+// the ratio of their times.
+void penaltyEvaluation(benchmark::State& state)
+{
+    double centreLimit = 0;
+    const std::vector<Eigen::VectorXd> walk =
+        jammedWalk(static_cast<std::size_t>(state.range(0)), centreLimit);
+    packing::OverlapPenalty current(2, centreLimit);
+    bench::BaselinePenalty baseline(2, centreLimit);
+    Eigen::VectorXd gradient(walk.front().size());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration currentTime{};
+    Clock::duration baselineTime{};
+    double sum = 0;
+    std::size_t step = 0;
+    for (auto _ : state) {
+        const Eigen::VectorXd& xy = walk[step++ % walk.size()];
+        const auto t0 = Clock::now();
+        sum += current(xy, gradient);
+        const auto t1 = Clock::now();
+        sum -= baseline(xy, gradient);
+        const auto t2 = Clock::now();
+        currentTime += t1 - t0;
+        baselineTime += t2 - t1;
+    }
+    benchmark::DoNotOptimize(sum);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["evals_per_s"] =
+        iterations / std::chrono::duration<double>(currentTime).count();
+    state.counters["baseline_per_s"] =
+        iterations / std::chrono::duration<double>(baselineTime).count();
+    state.counters["speedup"] = std::chrono::duration<double>(baselineTime).count() /
+                                std::chrono::duration<double>(currentTime).count();
+}
+BENCHMARK(penaltyEvaluation)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The exact lattice (every candidate translation counted) against the plain count of one
 // translation, the lattice centred on a hole, at the same ratio.

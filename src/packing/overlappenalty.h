@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packing/cellgrid.h"
+#include "packing/neighbourlist.h"
 
 #include <Eigen/Core>
 
@@ -15,7 +16,9 @@ struct SearchInterrupted {};
 
 // The sum of the squared overlaps of unit circles, pairs needing `spacing` between centres
 // and centres needing to stay within `centreLimit` of the origin, with its gradient: zero
-// exactly when the circles fit. Positions are interleaved x, y.
+// exactly when the circles fit. Positions are interleaved x, y. Pairs come from a
+// neighbour list kept between evaluations, so one evaluation allocates nothing once the
+// list has grown to size.
 class OverlapPenalty {
 public:
     OverlapPenalty(double spacing, double centreLimit);
@@ -26,7 +29,18 @@ public:
     // Circles that stay where they are: only their overlaps with the moving ones count.
     void setFixed(std::vector<double> xy);
 
+    // A container that shrinks or grows with the layout; the cells stay as they were made.
+    void setCentreLimit(double centreLimit) { centreLimit_ = centreLimit; }
+
     double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
+
+    struct Evaluation {
+        double value = 0;
+        // The derivative of the value with respect to the centre limit.
+        double limitSlope = 0;
+    };
+    // The same on `count` circles at `xy`, the gradient written over `gradient` (2 count).
+    Evaluation evaluate(const double* xy, std::size_t count, double* gradient);
 
     // Each circle's share of the penalty (its pairs counted on both sides, plus its own
     // boundary term), without counting an evaluation.
@@ -38,18 +52,22 @@ public:
     std::uint64_t evaluations() const { return evaluations_; }
     double centreLimit() const { return centreLimit_; }
     double spacing() const { return spacing_; }
-    const CellGrid& grid() const { return grid_; }
+    const CellGrid& grid() const { return neighbours_.grid(); }
 
 private:
-    template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);
-    // Visits (moving circle, dx, dy, squared distance) for every overlap with a fixed one.
-    template <typename Visit> void forEachFixed(const double* xy, std::size_t count, Visit visit);
+    // Visits (i, j, dx, dy, squared distance) for every overlapping pair of moving circles,
+    // then (i, dx, dy, squared distance) for every overlap with a fixed one.
+    template <typename Pairwise, typename WithFixed>
+    void forEachOverlap(const double* xy, std::size_t count, Pairwise pairwise,
+                        WithFixed withFixed);
+
+    // The pairs' share of the value, their gradient added to `gradient`.
+    double pairTerms(const double* xy, double* gradient);
 
     double spacing_;
     double centreLimit_;
-    CellGrid grid_;
-    std::vector<double> fixed_;
-    CellGrid fixedGrid_;
+    NeighbourList neighbours_;
+    std::vector<double> pull_; // each listed pair's push, kept between evaluations
     std::function<void()> check_;
     std::uint64_t evaluations_ = 0;
 };
