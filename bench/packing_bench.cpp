@@ -15,6 +15,7 @@
 #include "packing/overlappenalty.h"
 #include "packing/packing.h"
 #include "packing/randomstream.h"
+#include "packing/smallestplate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,10 +60,11 @@ std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string&
 
 std::string recordsPath;
 
-// Largest N whose best-known radius fits, or 0 when the records are not at hand.
-double knownCount(double ratio)
+// The best-known radii R_N, index N - 1 (0 where the table has none), or nothing when the
+// records are not at hand.
+const std::vector<double>& recordRadii()
 {
-    static std::vector<double> radii = [] {
+    static const std::vector<double> radii = [] {
         std::vector<double> read;
         std::ifstream in(recordsPath);
         std::string line;
@@ -80,6 +82,13 @@ double knownCount(double ratio)
         }
         return read;
     }();
+    return radii;
+}
+
+// Largest N whose best-known radius fits, or 0 when the records are not at hand.
+double knownCount(double ratio)
+{
+    const std::vector<double>& radii = recordRadii();
     double known = 0;
     if (radii.empty() || ratio > radii.back())
         return 0; // beyond the table
@@ -222,6 +231,36 @@ void penaltyEvaluation(benchmark::State& state)
                                 std::chrono::duration<double>(currentTime).count();
 }
 BENCHMARK(penaltyEvaluation)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The smallest plate for N holes of diameter 1 at gap 0, whose D is the container radius R_N
+// of the records: "D" as found (before rounding), "known" the record, "excess" D / R_N - 1.
+// CERCLES_PACKING_SECONDS is the budget (10 s unless set).
+void smallestPlate(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    packing::SearchLimits limits;
+    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
+    limits.seconds = text ? std::atof(text) : 10.0;
+    packing::SmallestPlateResult result;
+    for (auto _ : state)
+        result = packing::findSmallestPlate({count, 1, 0}, limits);
+    state.counters["D"] = result.neededDiameter;
+    state.counters["s_to_best"] = result.secondsToBest;
+    const std::vector<double>& radii = recordRadii();
+    if (count <= radii.size() && radii[count - 1] > 0) {
+        state.counters["known"] = radii[count - 1];
+        state.counters["excess"] = result.neededDiameter / radii[count - 1] - 1;
+    }
+    if (!packing::isValidLayout({result.plateDiameter, 1, 0}, result.holes) ||
+        result.holes.size() != count)
+        state.SkipWithError("the layout found does not pass the check");
+}
+BENCHMARK(smallestPlate)
+    ->Arg(5)->Arg(10)->Arg(17)->Arg(30)->Arg(50)->Arg(73)->Arg(100)
+    ->Arg(150)->Arg(300)->Arg(500)->Arg(1000)->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // The exact lattice (every candidate translation counted) against the plain count of one
 // translation, the lattice centred on a hole, at the same ratio.
