@@ -18,6 +18,8 @@ const char* const kUsage =
     "                    [--gabarit FICHIER.pdf] [--papier A4|A3|Letter]\n"
     "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
     "                    [--] DEXT DLED EP\n"
+    "       cercles-cli --trous N [--marge M] [--duree SECONDES] [--graine N]\n"
+    "                   [--evaluations N] [options de fichier] [--] DLED EP\n"
     "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
 const char* const kHelp =
@@ -47,6 +49,9 @@ const char* const kHelp =
     "  --graine N               la graine de la recherche (par défaut 1)\n"
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
     "                           même résultat\n"
+    "  --trous N                cherche la plus petite plaque qui tient N trous (1 à 20 000)\n"
+    "                           de DLED à EP l'un de l'autre ; finit par « N trous, plaque Ø D »\n"
+    "  --marge M                avec --trous, le bord libre de trous tout autour de la plaque\n"
     "  --help                   affiche cette aide\n"
     "  --version                affiche la version\n"
     "\n"
@@ -171,6 +176,12 @@ bool applySearch(Options& options, std::string_view name, const std::string& val
     return setSearchOption(options.search, name, value, problem);
 }
 
+bool applySmallestPlate(Options& options, std::string_view name, const std::string& value,
+                        std::string& problem)
+{
+    return setSmallestPlateOption(options.search, name, value, problem);
+}
+
 // Every option, each taking a value.
 constexpr std::array kOptions = {
     OptionEntry{"--forme", applyForm},
@@ -191,6 +202,8 @@ constexpr std::array kOptions = {
     OptionEntry{"--duree", applySearch},
     OptionEntry{"--graine", applySearch},
     OptionEntry{"--evaluations", applySearch},
+    OptionEntry{"--trous", applySmallestPlate},
+    OptionEntry{"--marge", applySmallestPlate},
 };
 
 const OptionEntry* findOption(std::string_view name)
@@ -265,15 +278,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         }
         return options;
     }
-    if (positional.size() != 3) {
-        problem = "il faut trois valeurs : DEXT DLED EP";
+    // --trous asks for the plate: its diameter is not given.
+    const bool plateAsked = options.search.holes.has_value();
+    if (positional.size() != (plateAsked ? 2u : 3u)) {
+        problem = plateAsked ? "il faut deux valeurs avec --trous : DLED EP"
+                             : "il faut trois valeurs : DEXT DLED EP";
         return std::nullopt;
     }
     if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem))
         return std::nullopt;
-    options.outerDiameter = positional[0];
-    options.holeDiameter = positional[1];
-    options.gap = positional[2];
+    if (!plateAsked)
+        options.outerDiameter = positional[0];
+    options.holeDiameter = positional[plateAsked ? 0 : 1];
+    options.gap = positional[plateAsked ? 1 : 2];
     if (const auto shared = sharedOutputProblem(options.outputFiles())) {
         problem = *shared;
         return std::nullopt;

@@ -65,9 +65,44 @@ bool setSearchOption(SearchOptions& search, std::string_view name, const std::st
     return true;
 }
 
+bool setSmallestPlateOption(SearchOptions& search, std::string_view name, const std::string& value,
+                            std::string& problem)
+{
+    if (name == "--marge") {
+        if (value.empty()) {
+            problem = "l'option --marge attend une longueur";
+            return false;
+        }
+        search.margin = value; // read as a length, with the run's separator
+        return true;
+    }
+    const std::optional<std::uint64_t> v = wholeNumber(value);
+    if (!v || *v < 1 || *v > 20'000) {
+        problem = "nombre de trous attendu, de 1 à 20 000 : " + value;
+        return false;
+    }
+    search.holes = static_cast<std::size_t>(*v);
+    return true;
+}
+
 bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
                         const std::string& reportFile, std::string& problem)
 {
+    if (search.margin && !search.holes) {
+        problem = "--marge ne va qu'avec --trous";
+        return false;
+    }
+    if (search.holes) {
+        if (search.enabled) {
+            problem = "--trous cherche la plaque : pas de --forme optimise avec lui";
+            return false;
+        }
+        if (!ringsFile.empty() || !reportFile.empty()) {
+            problem = "--trous n'a ni tableau des anneaux (--anneaux) ni rapport (--rapport)";
+            return false;
+        }
+        return true;
+    }
     if (!search.enabled) {
         if (search.budgetGiven)
             problem = "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,15 @@ struct SearchOptions {
     std::uint64_t seed = 1;                    // --graine
     std::optional<std::uint64_t> evaluations; // --evaluations: a reproducible budget
     bool budgetGiven = false;                  // any of the three
+    // --trous: the smallest plate for this many holes instead of the most holes on a plate.
+    std::optional<std::size_t> holes;
+    std::optional<std::string> margin; // --marge, with --trous: kept clear inside the edge
 };
+
+// Applies --trous or --marge; false, with the reason in `problem`, when the value does not
+// fit.
+bool setSmallestPlateOption(SearchOptions& search, std::string_view name, const std::string& value,
+                            std::string& problem);
 
 // Applies one of them; false, with the reason in `problem`, when the value does not fit.
 bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,

@@ -14,7 +14,7 @@ namespace {
 
 // The weights of the steps: each a hundredth of the last, down to overlaps of the order of
 // 1e-11 of a diameter, far below what the export's ten decimals can show.
-constexpr double kLastWeight = 1e-10;
+constexpr double kLastWeight = 1e-13;
 constexpr double kWeightStep = 1e-2;
 
 // The objective L-BFGS sees: positions then the centre limit in one vector.

@@ -63,17 +63,16 @@ std::optional<PlacedPlate> placed(const SmallestPlateRequest& request, const Fit
         farthest = std::max(farthest, std::hypot(hole.x, hole.y));
     PlacedPlate plate;
     plate.needed = std::max(2 * farthest + request.holeDiameter,
-                            2 * halfPitch * (layout.centreLimit + 1) - request.gap);
+                            2 * halfPitch * (layout.centreLimit + 1) - request.gap) +
+                   2 * request.margin;
     plate.rounded = roundedUp(plate.needed, request.decimals);
     // A last digit more whenever the rounded figure (less the margin, as the check sees it)
     // does not hold the layout.
     const double unit = std::pow(10.0, -request.decimals);
     for (int more = 0; more < 4; ++more) {
-        if (isValidLayout({plate.rounded, request.holeDiameter, request.gap}, holes)) {
+        const Plate inside{plate.rounded - 2 * request.margin, request.holeDiameter, request.gap};
+        if (isValidLayout(inside, holes)) {
             plate.holes = std::move(holes);
-            plate.rounded += 2 * request.margin;
-            plate.needed += 2 * request.margin;
-            plate.rounded = roundedUp(plate.rounded + kTolerance, request.decimals);
             return plate;
         }
         plate.rounded = roundedUp(plate.rounded + unit + kTolerance, request.decimals);
@@ -164,8 +163,14 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     const double halfPitch = plateScale({0, request.holeDiameter, request.gap}).halfPitch;
     const std::size_t count = request.holes;
 
-    // The lattice's nearest points are a valid start: the search only ever improves on it.
+    // The lattice's points nearest the best of three origins are a valid start (the best
+    // there is for one, two and seven holes): the search only ever improves on it.
     FittedLayout best = fitted(latticeStart(count, 0), 2);
+    for (int variant = 1; variant < 3; ++variant) {
+        FittedLayout other = fitted(latticeStart(count, variant), 2);
+        if (other.centreLimit < best.centreLimit)
+            best = std::move(other);
+    }
     SmallestPlateResult result;
     auto adopt = [&](PlacedPlate&& better) {
         result.plateDiameter = better.rounded;
