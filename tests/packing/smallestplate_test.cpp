@@ -119,7 +119,7 @@ TEST(SmallestPlateProgress, ReportsAShrinkingPlateAndBeatsTheLattice)
     expectPlateHolds(request, result);
 }
 
-TEST(SmallestPlateStop, EndsWithinATenthOfASecondWithAValidPlate)
+TEST(SmallestPlateStop, EndsSoonAfterTheFlagWithAValidPlate)
 {
     std::atomic<bool> stop{false};
     const SmallestPlateRequest request{3000, 2, 0.5, 0, 6};
