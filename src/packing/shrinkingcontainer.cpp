@@ -55,14 +55,14 @@ ShrinkingContainer::ShrinkingContainer(double spacing, double startLimit)
 {
 }
 
-void ShrinkingContainer::settle(std::vector<double>& xy, double& limit, double from)
+void ShrinkingContainer::settle(std::vector<double>& xy, double& limit, double from, bool thorough)
 {
     LBFGSpp::LBFGSParam<double> parameters;
     parameters.m = 10;
     parameters.epsilon_rel = 0;
-    parameters.past = 3;
+    parameters.past = thorough ? 0 : 3;
     parameters.delta = 1e-12;
-    parameters.max_iterations = 400;
+    parameters.max_iterations = thorough ? 3000 : 400;
     parameters.max_linesearch = 40;
     parameters.linesearch = LBFGSpp::LBFGS_LINESEARCH_BACKTRACKING_STRONG_WOLFE;
 

@@ -21,8 +21,10 @@ public:
 
     // Minimises from `xy` and `limit` and leaves there the last step's result (also when
     // SearchInterrupted comes through, then the step before's). `from` is the weight of the
-    // first step: a large one lets a perturbed layout reorganise.
-    void settle(std::vector<double>& xy, double& limit, double from = 1e-2);
+    // first step: a large one lets a perturbed layout reorganise. A thorough settling goes on
+    // until the gradient vanishes, which near a jammed layout takes thousands of iterations;
+    // otherwise each step ends once the value stalls.
+    void settle(std::vector<double>& xy, double& limit, double from = 1e-2, bool thorough = false);
 
     std::uint64_t evaluations() const { return penalty_.evaluations(); }
 

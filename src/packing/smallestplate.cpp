@@ -26,6 +26,10 @@ using Clock = std::chrono::steady_clock;
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
 constexpr std::uint64_t kAttemptBudget = 40'000;
+// The round's winner is settled thoroughly before it becomes the best: the attempts settle
+// quickly, which leaves their plates a few millionths too large.
+constexpr std::uint64_t kPolishBudget = 400'000;
+constexpr double kPolishFrom = 1e-6;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -142,6 +146,35 @@ std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t 
     return results;
 }
 
+// The layout settled thoroughly from a small weight on, within what is left of the budget,
+// on the calling thread (which reports meanwhile); the better of it and the layout.
+FittedLayout polished(const FittedLayout& layout, const SearchLimits& limits, std::uint64_t& spent,
+                      const std::function<bool()>& interrupted, const std::function<void()>& report)
+{
+    std::uint64_t budget = kPolishBudget;
+    if (limits.evaluations)
+        budget = std::min(budget, *limits.evaluations > spent ? *limits.evaluations - spent : 0);
+    ShrinkingContainer container(2, layout.centreLimit);
+    Clock::time_point reported = Clock::now();
+    container.setInterruption([&] {
+        if (container.evaluations() >= budget || interrupted())
+            throw SearchInterrupted{};
+        if (Clock::now() - reported > std::chrono::milliseconds(50)) {
+            report();
+            reported = Clock::now();
+        }
+    });
+    std::vector<double> xy = layout.xy;
+    double limit = layout.centreLimit;
+    try {
+        container.settle(xy, limit, kPolishFrom, true);
+    } catch (const SearchInterrupted&) {
+    }
+    spent += container.evaluations();
+    FittedLayout settled = fitted(xy, 2);
+    return settled.centreLimit < layout.centreLimit ? settled : layout;
+}
+
 void checkRequest(const SmallestPlateRequest& request)
 {
     if (request.holes < 1 || request.holes > kMaxSmallestPlateHoles)
@@ -239,9 +272,11 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 winner = &attempt;
         }
         if (winner) {
-            if (std::optional<PlacedPlate> better = placed(request, winner->layout, halfPitch)) {
+            const FittedLayout polishedLayout =
+                polished(winner->layout, limits, spent, interrupted, report);
+            if (std::optional<PlacedPlate> better = placed(request, polishedLayout, halfPitch)) {
                 if (!havePlate || better->needed < result.neededDiameter) {
-                    best = winner->layout;
+                    best = polishedLayout;
                     adopt(std::move(*better));
                     havePlate = true;
                 }
