@@ -129,17 +129,31 @@ std::vector<double> latticeStart(std::size_t count, int variant)
     return xy;
 }
 
+namespace {
+
+// The last quarter of an attempt's budget goes to settling its best layout thoroughly: the
+// hops settle quickly, which leaves their plates a few millionths too large.
+constexpr double kHoppingShare = 0.75;
+constexpr double kPolishFrom = 1e-6;
+
+} // namespace
+
 FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStream random,
                            const std::function<bool()>& interrupted,
                            std::uint64_t& evaluationsSpent)
 {
     FittedLayout best{plan.best, plan.bestLimit};
     ShrinkingContainer container(kSpacing, plan.bestLimit);
+    // At least one evaluation, so that every attempt spends some of its budget.
+    const auto hopping = std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(kHoppingShare * static_cast<double>(plan.evaluations)));
+    std::uint64_t allowed = hopping;
     container.setInterruption([&] {
-        if (container.evaluations() >= plan.evaluations || (interrupted && interrupted()))
+        if (container.evaluations() >= allowed || (interrupted && interrupted()))
             throw SearchInterrupted{};
     });
     FittedLayout current = best;
+    bool improved = false;
     try {
         if (plan.start != ShrinkStart::FromBest) {
             std::vector<double> xy = plan.start == ShrinkStart::Scattered
@@ -150,26 +164,43 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             double limit = farthest(xy);
             container.settle(xy, limit, 1e-1);
             current = fitted(xy, kSpacing);
-            if (current.centreLimit < best.centreLimit)
+            if (current.centreLimit < best.centreLimit) {
                 best = current;
+                improved = true;
+            }
         }
         // The threshold starts at a few thousandths of a diameter and falls to nothing.
         const double startThreshold = 4e-3 * random.uniform(0.2, 1);
         while (true) {
             const double used = static_cast<double>(container.evaluations()) /
-                                static_cast<double>(std::max<std::uint64_t>(plan.evaluations, 1));
+                                static_cast<double>(std::max<std::uint64_t>(hopping, 1));
             const double threshold = startThreshold * std::max(0.0, 1 - used);
             std::vector<double> trial = current.xy;
             perturb(trial, current.centreLimit, random);
             double limit = farthest(trial);
             container.settle(trial, limit, random.uniform() < 0.5 ? 1e-2 : 1e-4);
             FittedLayout settled = fitted(trial, kSpacing);
-            if (settled.centreLimit < best.centreLimit)
+            if (settled.centreLimit < best.centreLimit) {
                 best = settled;
+                improved = true;
+            }
             if (settled.centreLimit < current.centreLimit + threshold)
                 current = std::move(settled);
         }
     } catch (const SearchInterrupted&) {
+    }
+    // Polished only when the budget ran out, not when the search was stopped.
+    if (improved && container.evaluations() >= hopping && !(interrupted && interrupted())) {
+        allowed = plan.evaluations;
+        std::vector<double> xy = best.xy;
+        double limit = best.centreLimit;
+        try {
+            container.settle(xy, limit, kPolishFrom, true);
+        } catch (const SearchInterrupted&) {
+        }
+        FittedLayout settled = fitted(xy, kSpacing);
+        if (settled.centreLimit < best.centreLimit)
+            best = std::move(settled);
     }
     evaluationsSpent = container.evaluations();
     return best;

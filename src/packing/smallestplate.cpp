@@ -25,11 +25,8 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round whatever the thread count, so that a seed and an evaluation budget give
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
-constexpr std::uint64_t kAttemptBudget = 40'000;
-// The round's winner is settled thoroughly before it becomes the best: the attempts settle
-// quickly, which leaves their plates a few millionths too large.
-constexpr std::uint64_t kPolishBudget = 400'000;
-constexpr double kPolishFrom = 1e-6;
+constexpr std::uint64_t kAttemptBudget = 60'000;
+constexpr std::size_t kFreshStartsUpTo = 300;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -146,35 +143,6 @@ std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t 
     return results;
 }
 
-// The layout settled thoroughly from a small weight on, within what is left of the budget,
-// on the calling thread (which reports meanwhile); the better of it and the layout.
-FittedLayout polished(const FittedLayout& layout, const SearchLimits& limits, std::uint64_t& spent,
-                      const std::function<bool()>& interrupted, const std::function<void()>& report)
-{
-    std::uint64_t budget = kPolishBudget;
-    if (limits.evaluations)
-        budget = std::min(budget, *limits.evaluations > spent ? *limits.evaluations - spent : 0);
-    ShrinkingContainer container(2, layout.centreLimit);
-    Clock::time_point reported = Clock::now();
-    container.setInterruption([&] {
-        if (container.evaluations() >= budget || interrupted())
-            throw SearchInterrupted{};
-        if (Clock::now() - reported > std::chrono::milliseconds(50)) {
-            report();
-            reported = Clock::now();
-        }
-    });
-    std::vector<double> xy = layout.xy;
-    double limit = layout.centreLimit;
-    try {
-        container.settle(xy, limit, kPolishFrom, true);
-    } catch (const SearchInterrupted&) {
-    }
-    spent += container.evaluations();
-    FittedLayout settled = fitted(xy, 2);
-    return settled.centreLimit < layout.centreLimit ? settled : layout;
-}
-
 void checkRequest(const SmallestPlateRequest& request)
 {
     if (request.holes < 1 || request.holes > kMaxSmallestPlateHoles)
@@ -261,10 +229,15 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             // best packings are far from any lattice, random layouts.
             if (round == 0)
                 plans[k].start = k % 2 == 0 || count > 500 ? ShrinkStart::Lattice : ShrinkStart::Scattered;
+            // Up to a few hundred circles, one attempt in four starts afresh in every round:
+            // the best packings there lie in basins far apart.
+            else if (count <= kFreshStartsUpTo && k % 4 == 3)
+                plans[k].start = ShrinkStart::Scattered;
         }
         const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
         // The smallest container wins, the lowest-numbered attempt among equals.
         const Attempt* winner = nullptr;
+        const std::uint64_t before = spent;
         for (const Attempt& attempt : attempts) {
             spent += attempt.evaluations;
             if (attempt.layout.centreLimit < best.centreLimit &&
@@ -272,17 +245,18 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 winner = &attempt;
         }
         if (winner) {
-            const FittedLayout polishedLayout =
-                polished(winner->layout, limits, spent, interrupted, report);
-            if (std::optional<PlacedPlate> better = placed(request, polishedLayout, halfPitch)) {
+            if (std::optional<PlacedPlate> better = placed(request, winner->layout, halfPitch)) {
                 if (!havePlate || better->needed < result.neededDiameter) {
-                    best = polishedLayout;
+                    best = winner->layout;
                     adopt(std::move(*better));
                     havePlate = true;
                 }
             }
         }
         report();
+        // A round that could not evaluate anything (stopped, out of time) is the last.
+        if (spent == before)
+            break;
     }
     return result;
 }

@@ -56,7 +56,7 @@ TEST_P(SmallestPlateKnown, FindsTheOptimalPlate)
 {
     const Known known = GetParam();
     const SmallestPlateRequest request{known.holes, known.d, known.e, known.margin, 6};
-    const SmallestPlateResult result = findSmallestPlate(request, budget(400'000));
+    const SmallestPlateResult result = findSmallestPlate(request, budget(120'000));
     expectPlateHolds(request, result);
     const double optimal = known.ratio * (known.d + known.e) - known.e + 2 * known.margin;
     EXPECT_NEAR(result.neededDiameter, optimal, 1e-7 * (known.d + known.e));
@@ -89,9 +89,9 @@ TEST(SmallestPlateScale, ScalesWithThePitchAndAddsTheMargin)
 
 TEST(SmallestPlateDeterminism, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
 {
-    const SmallestPlateRequest request{60, 5, 1, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, budget(300'000, 1, 9));
-    const SmallestPlateResult many = findSmallestPlate(request, budget(300'000, 6, 9));
+    const SmallestPlateRequest request{30, 5, 1, 0, 6};
+    const SmallestPlateResult one = findSmallestPlate(request, budget(120'000, 1, 9));
+    const SmallestPlateResult many = findSmallestPlate(request, budget(120'000, 6, 9));
     EXPECT_EQ(one.neededDiameter, many.neededDiameter);
     ASSERT_EQ(one.holes.size(), many.holes.size());
     for (std::size_t i = 0; i < one.holes.size(); ++i) {
@@ -108,7 +108,7 @@ TEST(SmallestPlateProgress, ReportsAShrinkingPlateAndBeatsTheLattice)
     std::vector<double> reported;
     const SmallestPlateRequest request{37, 1, 0, 0, 6};
     const SmallestPlateResult result = findSmallestPlate(
-        request, budget(200'000), [&](const SmallestPlateProgress& p) { reported.push_back(p.plateDiameter); });
+        request, budget(100'000), [&](const SmallestPlateProgress& p) { reported.push_back(p.plateDiameter); });
     ASSERT_GE(reported.size(), 2u);
     for (std::size_t i = 1; i < reported.size(); ++i)
         EXPECT_LE(reported[i], reported[i - 1]);
