@@ -262,6 +262,36 @@ BENCHMARK(smallestPlate)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// A record attempt: N holes of diameter 1 at gap 0 on the plate of ratio R_N times a factor
+// (1 + 1e-5, 1 + 1e-9 or 1 - 1e-6, by the second argument 0, 1 or 2), searched for
+// CERCLES_PACKING_SECONDS (10 s unless set): "reached" is 1 when N holes were found.
+void recordAttempt(benchmark::State& state)
+{
+    static constexpr double kFactors[] = {1 + 1e-5, 1 + 1e-9, 1 - 1e-6};
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<double>& radii = recordRadii();
+    if (count > radii.size() || radii[count - 1] <= 0) {
+        state.SkipWithError("needs the records (--records=)");
+        return;
+    }
+    const double D = radii[count - 1] * kFactors[state.range(1)];
+    packing::SearchLimits limits;
+    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
+    limits.seconds = text ? std::atof(text) : 10.0;
+    packing::SearchResult result;
+    for (auto _ : state)
+        result = packing::findMostHoles({D, 1, 0}, limits);
+    state.counters["found"] = static_cast<double>(result.holes.size());
+    state.counters["reached"] = result.holes.size() >= count ? 1 : 0;
+    state.counters["s_to_best"] = result.secondsToBest;
+}
+BENCHMARK(recordAttempt)
+    ->ArgsProduct({{150, 200, 250, 300, 350, 400}, {0, 1}})
+    ->ArgsProduct({{500, 1000, 1500, 2000, 2500}, {2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // The exact lattice (every candidate translation counted) against the plain count of one
 // translation, the lattice centred on a hole, at the same ratio.
 void exactLattice(benchmark::State& state)
