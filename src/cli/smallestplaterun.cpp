@@ -42,13 +42,8 @@ std::function<void(const packing::SmallestPlateProgress&)> progressLine(std::str
 {
     return [separator = std::move(separator)](const packing::SmallestPlateProgress& progress) {
         const auto percent = static_cast<std::int64_t>(progress.fractionDone * 100);
-        char diameter[400];
-        std::snprintf(diameter, sizeof diameter, "%.6f", progress.plateDiameter);
-        std::string shown = diameter;
-        if (const auto dot = shown.find('.'); dot != std::string::npos)
-            shown.replace(dot, 1, separator);
-        const std::string line =
-            "\rRecherche : " + integerText(percent) + " % \u00b7 plaque \u00d8 " + shown + "   ";
+        const std::string line = "\rRecherche : " + integerText(percent) + " % \u00b7 plaque \u00d8 " +
+                                 plateDiameterText(progress.plateDiameter, separator) + "   ";
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     };

@@ -37,19 +37,26 @@ SearchedLayout searchSmallestPlate(
     return layout;
 }
 
+std::string plateDiameterText(double diameter, std::string_view decimalSeparator)
+{
+    // Already rounded up to these decimals: printed as it is, never rounded down.
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.*f", kDiameterDecimals, diameter);
+    std::string text;
+    for (const char* c = digits; *c; ++c) {
+        if (*c == '.')
+            text += decimalSeparator;
+        else
+            text += *c;
+    }
+    return text;
+}
+
 std::string smallestPlateLine(const SearchedLayout& layout, std::string_view decimalSeparator)
 {
     std::string line = countCaption(static_cast<std::int64_t>(layout.holes.size()));
     line += ", plaque \u00d8 ";
-    // Already rounded up to these decimals: printed as it is, never rounded down.
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.*f", kDiameterDecimals, layout.plate.plateDiameter);
-    for (const char* c = digits; *c; ++c) {
-        if (*c == '.')
-            line += decimalSeparator;
-        else
-            line += *c;
-    }
+    line += plateDiameterText(layout.plate.plateDiameter, decimalSeparator);
     return line;
 }
 

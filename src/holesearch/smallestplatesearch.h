@@ -32,6 +32,10 @@ SearchedLayout searchSmallestPlate(
     const std::function<void(const packing::SmallestPlateProgress&)>& progress = {},
     const std::atomic<bool>* stop = nullptr);
 
+// A plate diameter as the smallest-plate search gives it: six decimals (it is already rounded
+// up to them), in the run's decimal separator.
+std::string plateDiameterText(double diameter, std::string_view decimalSeparator);
+
 // "120 trous, plaque Ø 35,123457": the plate's diameter in the run's decimal separator,
 // with the digits it was rounded up to.
 std::string smallestPlateLine(const SearchedLayout& layout, std::string_view decimalSeparator);

@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
 #include "app/searchwindow/mostholeswindow.h"
+#include "app/searchwindow/smallestplatepanel.h"
 
 #include "drawing/imagecanvas.h"
 #include "drawing/pngbytes.h"
@@ -147,6 +148,35 @@ TEST_F(MostHolesWindowTest, ShowsTheSearchedLayoutDrawnTabledAndCompared)
     EXPECT_EQ(find<QProgressBar>("progress")->value(), find<QProgressBar>("progress")->maximum());
     EXPECT_TRUE(find<QPushButton>("searchButton")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("stopButton")->isEnabled());
+}
+
+// The smallest plate for seven holes of the window's d and e, in the window's separator, and
+// "Mettre dans D" puts it into the window's D field; a new search can follow.
+TEST_F(MostHolesWindowTest, SmallestPlatePanelFindsThePlateAndPutsItIntoD)
+{
+    find<QSpinBox>("seconds")->setValue(1);
+    find<QSpinBox>("holeCount")->setValue(7);
+    auto* panel = find<SmallestPlatePanel>("smallestPlate");
+    auto* use = find<QPushButton>("useDiameterButton");
+    EXPECT_FALSE(use->isEnabled());
+    QSignalSpy ended(panel, &SmallestPlatePanel::searchEnded);
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    EXPECT_FALSE(find<QPushButton>("plateSearchButton")->isEnabled());
+    ASSERT_TRUE(ended.wait(30000));
+    // Six around one: three pitches of 6, less the gap.
+    EXPECT_EQ(labelText("plateFound"), QStringLiteral("7 trous, plaque \u00d8 17,000000"));
+    ASSERT_TRUE(use->isEnabled());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("outerDiameter")->text(), QStringLiteral("17,000000"));
+    EXPECT_TRUE(find<QPushButton>("plateSearchButton")->isEnabled());
+
+    // A count the lengths cannot hold apart: the error in the panel, nothing to put into D.
+    find<QLineEdit>("gap")->setText(QStringLiteral("-5"));
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(labelText("plateFound"),
+              QStringLiteral("Le diamètre des trous plus l'écart doit être strictement positif."));
+    EXPECT_FALSE(use->isEnabled());
 }
 
 TEST_F(MostHolesWindowTest, EdgesOfThePlate)

@@ -1,4 +1,5 @@
 #include "mostholeswindow.h"
+#include "smallestplatepanel.h"
 
 #include "app/dialogs.h"
 #include "app/platecanvas.h"
@@ -167,6 +168,19 @@ void MostHolesWindow::createControls()
     left->addWidget(comparison_);
     left->addWidget(notice_);
     left->addWidget(exports_);
+    // The question the other way round, its diameter put into the D field on request.
+    auto* smallestPlate = new SmallestPlatePanel(
+        [this] {
+            SmallestPlateTexts texts;
+            texts.holeDiameter = utf8(hole_);
+            texts.gap = utf8(gap_);
+            texts.decimalSeparator = decimalSeparator_.toStdString();
+            return texts;
+        },
+        this);
+    connect(seconds_, &QSpinBox::valueChanged, smallestPlate, &SmallestPlatePanel::setSeconds);
+    connect(smallestPlate, &SmallestPlatePanel::diameterChosen, outer_, &QLineEdit::setText);
+    left->addWidget(smallestPlate);
     left->addStretch();
 
     drawing_ = new PlateCanvas(this);
