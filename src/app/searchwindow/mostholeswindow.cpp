@@ -308,6 +308,8 @@ void MostHolesWindow::showLayout(const SearchedLayout& layout)
 void MostHolesWindow::closeEvent(QCloseEvent* event)
 {
     waitForSearch();
+    if (auto* smallestPlate = findChild<SmallestPlatePanel*>())
+        smallestPlate->stopAndWait();
     event->accept();
 }
 

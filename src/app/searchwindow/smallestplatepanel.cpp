@@ -52,6 +52,11 @@ SmallestPlatePanel::SmallestPlatePanel(std::function<SmallestPlateTexts()> texts
 
 SmallestPlatePanel::~SmallestPlatePanel()
 {
+    stopAndWait();
+}
+
+void SmallestPlatePanel::stopAndWait()
+{
     stop_ = true;
     future_.waitForFinished();
 }

@@ -33,6 +33,8 @@ public:
     void setSeconds(int seconds) { seconds_ = seconds; }
     void startSearch();
     void stopSearch();
+    // Ends a search still running with its best plate so far and waits for it.
+    void stopAndWait();
     bool searching() const { return searching_; }
     // The smallest diameter found so far, as shown.
     const std::optional<QString>& diameter() const { return diameter_; }
