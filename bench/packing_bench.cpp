@@ -98,10 +98,11 @@ double knownCount(double ratio)
     return known;
 }
 
-double budgetSeconds()
+// CERCLES_PACKING_SECONDS, or `fallback` when it is not set.
+double budgetSeconds(double fallback = 4.0)
 {
     const char* text = std::getenv("CERCLES_PACKING_SECONDS");
-    return text ? std::atof(text) : 4.0;
+    return text ? std::atof(text) : fallback;
 }
 
 void mostHoles(benchmark::State& state, const char* D, const char* d, const char* e)
@@ -239,8 +240,7 @@ void smallestPlate(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     packing::SearchLimits limits;
-    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
-    limits.seconds = text ? std::atof(text) : 10.0;
+    limits.seconds = budgetSeconds(10.0);
     packing::SmallestPlateResult result;
     for (auto _ : state)
         result = packing::findSmallestPlate({count, 1, 0}, limits);
@@ -276,8 +276,7 @@ void recordAttempt(benchmark::State& state)
     }
     const double D = radii[count - 1] * kFactors[state.range(1)];
     packing::SearchLimits limits;
-    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
-    limits.seconds = text ? std::atof(text) : 10.0;
+    limits.seconds = budgetSeconds(10.0);
     packing::SearchResult result;
     for (auto _ : state)
         result = packing::findMostHoles({D, 1, 0}, limits);
