@@ -9,14 +9,19 @@
 // CERCLES_PACKING_RECORDS) that column is left out. CERCLES_PACKING_SECONDS changes the
 // budget.
 
+#include "baselinepenalty.h"
 #include "engine/discardingcanvas.h"
 #include "engine/discardingtable.h"
 #include "engine/layout.h"
+#include "packing/overlappenalty.h"
 #include "packing/packing.h"
+#include "packing/randomstream.h"
+#include "packing/smallestplate.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,10 +55,11 @@ std::vector<Centre> arrangementHoles(Arrangement arrangement, const std::string&
 
 std::string recordsPath;
 
-// Largest N whose best-known radius fits, or 0 when the records are not at hand.
-double knownCount(double ratio)
+// The best-known radii R_N, index N - 1 (0 where the table has none), or nothing when the
+// records are not at hand.
+const std::vector<double>& recordRadii()
 {
-    static std::vector<double> radii = [] {
+    static const std::vector<double> radii = [] {
         std::vector<double> read;
         std::ifstream in(recordsPath);
         std::string line;
@@ -71,6 +77,13 @@ double knownCount(double ratio)
         }
         return read;
     }();
+    return radii;
+}
+
+// Largest N whose best-known radius fits, or 0 when the records are not at hand.
+double knownCount(double ratio)
+{
+    const std::vector<double>& radii = recordRadii();
     double known = 0;
     if (radii.empty() || ratio > radii.back())
         return 0; // beyond the table
@@ -80,10 +93,11 @@ double knownCount(double ratio)
     return known;
 }
 
-double budgetSeconds()
+// CERCLES_PACKING_SECONDS, or `fallback` when it is not set.
+double budgetSeconds(double fallback = 4.0)
 {
     const char* text = std::getenv("CERCLES_PACKING_SECONDS");
-    return text ? std::atof(text) : 4.0;
+    return text ? std::atof(text) : fallback;
 }
 
 void mostHoles(benchmark::State& state, const char* D, const char* d, const char* e)
@@ -189,6 +203,139 @@ CERCLES_REAL_PLATE(Bolt_320_6_1_M2_F3, 320, 6, 1, {2, 0, kThreeOn290});
 CERCLES_REAL_PLATE(Margin_100_10_0_M5, 100, 10, 0, {5, 0, {}});
 CERCLES_REAL_PLATE(Margin_160_8_1_M4, 160, 8, 1, {4, 0, {}});
 CERCLES_REAL_PLATE(Margin_260_5_1_M3, 260, 5, 1, {3, 0, {}});
+
+// A minimisation's walk over a jammed layout: the triangular lattice of unit circles at a
+// pitch just under 2 within the plate, then small random steps forth and back again, so
+// that the walk repeats without a jump and each evaluation sees a layout close to the last.
+std::vector<Eigen::VectorXd> jammedWalk(std::size_t count, double& centreLimit)
+{
+    std::vector<double> start;
+    const double pitch = 1.98;
+    const long reach = static_cast<long>(std::sqrt(static_cast<double>(count))) + 2;
+    for (long j = -reach; j <= reach; ++j)
+        for (long i = -reach; i <= reach; ++i) {
+            start.push_back(pitch * (static_cast<double>(i) + 0.5 * static_cast<double>(j)));
+            start.push_back(pitch * std::sqrt(3.0) / 2 * static_cast<double>(j));
+        }
+    std::vector<std::size_t> order(start.size() / 2);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::hypot(start[2 * a], start[2 * a + 1]) < std::hypot(start[2 * b], start[2 * b + 1]);
+    });
+    Eigen::VectorXd xy(2 * static_cast<long>(count));
+    for (std::size_t k = 0; k < count; ++k) {
+        xy[2 * static_cast<long>(k)] = start[2 * order[k]];
+        xy[2 * static_cast<long>(k) + 1] = start[2 * order[k] + 1];
+    }
+    const auto last = order[count - 1];
+    centreLimit = std::hypot(start[2 * last], start[2 * last + 1]) - 0.02;
+    packing::RandomStream random(7);
+    std::vector<Eigen::VectorXd> walk{xy};
+    for (int step = 0; step < 100; ++step) {
+        for (long k = 0; k < xy.size(); ++k)
+            xy[k] += random.uniform(-0.003, 0.003);
+        walk.push_back(xy);
+    }
+    for (int step = 99; step > 0; --step)
+        walk.push_back(walk[static_cast<std::size_t>(step)]);
+    return walk;
+}
+
+// Evaluations per second of the penalty and its gradient, the neighbour lists against the
+// grid rebuilt every time (as before them), on the same walk in the same run: "speedup" is
+// the ratio of their times.
+void penaltyEvaluation(benchmark::State& state)
+{
+    double centreLimit = 0;
+    const std::vector<Eigen::VectorXd> walk =
+        jammedWalk(static_cast<std::size_t>(state.range(0)), centreLimit);
+    packing::OverlapPenalty current(2, centreLimit);
+    bench::BaselinePenalty baseline(2, centreLimit);
+    Eigen::VectorXd gradient(walk.front().size());
+    using Clock = std::chrono::steady_clock;
+    Clock::duration currentTime{};
+    Clock::duration baselineTime{};
+    double sum = 0;
+    std::size_t step = 0;
+    for (auto _ : state) {
+        const Eigen::VectorXd& xy = walk[step++ % walk.size()];
+        const auto t0 = Clock::now();
+        sum += current(xy, gradient);
+        const auto t1 = Clock::now();
+        sum -= baseline(xy, gradient);
+        const auto t2 = Clock::now();
+        currentTime += t1 - t0;
+        baselineTime += t2 - t1;
+    }
+    benchmark::DoNotOptimize(sum);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["evals_per_s"] =
+        iterations / std::chrono::duration<double>(currentTime).count();
+    state.counters["baseline_per_s"] =
+        iterations / std::chrono::duration<double>(baselineTime).count();
+    state.counters["speedup"] = std::chrono::duration<double>(baselineTime).count() /
+                                std::chrono::duration<double>(currentTime).count();
+}
+BENCHMARK(penaltyEvaluation)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The smallest plate for N holes of diameter 1 at gap 0, whose D is the container radius R_N
+// of the records: "D" as found (before rounding), "known" the record, "excess" D / R_N - 1.
+// CERCLES_PACKING_SECONDS is the budget (10 s unless set).
+void smallestPlate(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    packing::SearchLimits limits;
+    limits.seconds = budgetSeconds(10.0);
+    packing::SmallestPlateResult result;
+    for (auto _ : state)
+        result = packing::findSmallestPlate({count, 1, 0}, limits);
+    state.counters["D"] = result.neededDiameter;
+    state.counters["s_to_best"] = result.secondsToBest;
+    const std::vector<double>& radii = recordRadii();
+    if (count <= radii.size() && radii[count - 1] > 0) {
+        state.counters["known"] = radii[count - 1];
+        state.counters["excess"] = result.neededDiameter / radii[count - 1] - 1;
+    }
+    if (!packing::isValidLayout({result.plateDiameter, 1, 0}, result.holes) ||
+        result.holes.size() != count)
+        state.SkipWithError("the layout found does not pass the check");
+}
+BENCHMARK(smallestPlate)
+    ->Arg(5)->Arg(10)->Arg(17)->Arg(30)->Arg(50)->Arg(73)->Arg(100)
+    ->Arg(150)->Arg(300)->Arg(500)->Arg(1000)->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// A record attempt: N holes of diameter 1 at gap 0 on the plate of ratio R_N times a factor
+// (1 + 1e-5, 1 + 1e-9 or 1 - 1e-6, by the second argument 0, 1 or 2), searched for
+// CERCLES_PACKING_SECONDS (10 s unless set): "reached" is 1 when N holes were found.
+void recordAttempt(benchmark::State& state)
+{
+    static constexpr double kFactors[] = {1 + 1e-5, 1 + 1e-9, 1 - 1e-6};
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::vector<double>& radii = recordRadii();
+    if (count > radii.size() || radii[count - 1] <= 0) {
+        state.SkipWithError("needs the records (--records=)");
+        return;
+    }
+    const double D = radii[count - 1] * kFactors[state.range(1)];
+    packing::SearchLimits limits;
+    limits.seconds = budgetSeconds(10.0);
+    packing::SearchResult result;
+    for (auto _ : state)
+        result = packing::findMostHoles({D, 1, 0}, limits);
+    state.counters["found"] = static_cast<double>(result.holes.size());
+    state.counters["reached"] = result.holes.size() >= count ? 1 : 0;
+    state.counters["s_to_best"] = result.secondsToBest;
+}
+BENCHMARK(recordAttempt)
+    ->ArgsProduct({{150, 200, 250, 300, 350, 400}, {0, 1}})
+    ->ArgsProduct({{500, 1000, 1500, 2000, 2500}, {2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // The exact lattice (every candidate translation counted) against the plain count of one
 // translation, the lattice centred on a hole, at the same ratio.

@@ -4,6 +4,7 @@
 #include "runreport.h"
 #include "runsinks.h"
 #include "searchrun.h"
+#include "smallestplaterun.h"
 #include "standardoutput.h"
 #include "templateoutput.h"
 
@@ -75,6 +76,8 @@ int run(const cli::Options& options)
         options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
     if (options.search.enabled)
         return cli::runSearch(options, separator);
+    if (options.search.holes)
+        return cli::runSmallestPlate(options, separator);
     const bool toStandardOutput = options.outputFiles().empty();
 
     // Each output is made only when asked for; the holes are collected only for an export.

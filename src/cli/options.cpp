@@ -22,6 +22,8 @@ const char* const kUsage =
     "                    [--duree SECONDES] [--graine N] [--evaluations N]\n"
     "                    [--marge M] [--ouverture DI] [--fixations n:DF:DP[:A]]\n"
     "                    [--] DEXT DLED EP\n"
+    "       cercles-cli --trous N [--marge M] [--duree SECONDES] [--graine N]\n"
+    "                   [--evaluations N] [options de fichier] [--] DLED EP\n"
     "       cercles-cli --ouvrir FICHIER.rapport --rapport FICHIER.pdf|.txt|.csv|.html|.rapport\n";
 
 const char* const kHelp =
@@ -70,10 +72,13 @@ const char* const kHelp =
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
     "                           même résultat\n"
     "  --marge M                la matière laissée par optimise entre un trou et le bord,\n"
-    "                           l'ouverture et chaque fixation (par défaut 0)\n"
+    "                           l'ouverture et chaque fixation (par défaut 0) ; avec --trous,\n"
+    "                           le bord libre de trous tout autour de la plaque\n"
     "  --ouverture DI           une ouverture centrale de diamètre DI pour optimise\n"
     "  --fixations n:DF:DP[:A]  n trous de fixation de diamètre DF sur un cercle de\n"
     "                           diamètre DP, le premier à A degrés de +X (par défaut 0)\n"
+    "  --trous N                cherche la plus petite plaque qui tient N trous (1 à 20 000)\n"
+    "                           de DLED à EP l'un de l'autre ; finit par « N trous, plaque Ø D »\n"
     "  --help                   affiche cette aide\n"
     "  --version                affiche la version\n"
     "\n"
@@ -205,6 +210,12 @@ bool applySearch(Options& options, std::string_view name, const std::string& val
     return setSearchOption(options.search, name, value, problem);
 }
 
+bool applySmallestPlate(Options& options, std::string_view name, const std::string& value,
+                        std::string& problem)
+{
+    return setSmallestPlateOption(options.search, name, value, problem);
+}
+
 // Every option, each taking a value.
 constexpr std::array kOptions = {
     OptionEntry{"--forme", applyForm},
@@ -237,6 +248,7 @@ constexpr std::array kOptions = {
     OptionEntry{"--marge", applySearch},
     OptionEntry{"--ouverture", applySearch},
     OptionEntry{"--fixations", applySearch},
+    OptionEntry{"--trous", applySmallestPlate},
 };
 
 const OptionEntry* findOption(std::string_view name)
@@ -311,8 +323,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         }
         return options;
     }
-    if (positional.size() != 3) {
-        problem = "il faut trois valeurs : DEXT DLED EP";
+    // --trous asks for the plate: its diameter is not given.
+    const bool plateAsked = options.search.holes.has_value();
+    if (positional.size() != (plateAsked ? 2u : 3u)) {
+        problem = plateAsked ? "il faut deux valeurs avec --trous : DLED EP"
+                             : "il faut trois valeurs : DEXT DLED EP";
         return std::nullopt;
     }
     if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem) ||
@@ -320,9 +335,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
         return std::nullopt;
     if (!checkGcodeOptions(options.drillProgram, options.fabrication.unit, problem))
         return std::nullopt;
-    options.outerDiameter = positional[0];
-    options.holeDiameter = positional[1];
-    options.gap = positional[2];
+    if (!plateAsked)
+        options.outerDiameter = positional[0];
+    options.holeDiameter = positional[plateAsked ? 0 : 1];
+    options.gap = positional[plateAsked ? 1 : 2];
     if (const auto shared = sharedOutputProblem(options.outputFiles())) {
         problem = *shared;
         return std::nullopt;

@@ -75,9 +75,37 @@ bool setSearchOption(SearchOptions& search, std::string_view name, const std::st
     return true;
 }
 
+bool setSmallestPlateOption(SearchOptions& search, std::string_view, const std::string& value,
+                            std::string& problem)
+{
+    const std::optional<std::uint64_t> v = wholeNumber(value);
+    if (!v || *v < 1 || *v > 20'000) {
+        problem = "nombre de trous attendu, de 1 à 20 000 : " + value;
+        return false;
+    }
+    search.holes = static_cast<std::size_t>(*v);
+    return true;
+}
+
 bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
                         const std::string& reportFile, std::string& problem)
 {
+    if (search.holes) {
+        // The smallest plate takes a margin, but no opening or fixing holes.
+        if (!search.opening.empty() || !search.fixings.empty()) {
+            problem = "--trous cherche une plaque pleine : ni --ouverture ni --fixations avec lui";
+            return false;
+        }
+        if (search.enabled) {
+            problem = "--trous cherche la plaque : pas de --forme optimise avec lui";
+            return false;
+        }
+        if (!ringsFile.empty() || !reportFile.empty()) {
+            problem = "--trous n'a ni tableau des anneaux (--anneaux) ni rapport (--rapport)";
+            return false;
+        }
+        return true;
+    }
     if (!search.enabled) {
         if (search.budgetGiven)
             problem = "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,13 @@ struct SearchOptions {
     std::string opening;
     std::string fixings;
     bool featuresGiven = false;
+    // --trous: the smallest plate for this many holes instead of the most holes on a plate.
+    std::optional<std::size_t> holes;
 };
+
+// Applies --trous; false, with the reason in `problem`, when the value does not fit.
+bool setSmallestPlateOption(SearchOptions& search, std::string_view name, const std::string& value,
+                            std::string& problem);
 
 // Applies one of them; false, with the reason in `problem`, when the value does not fit.
 bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,

@@ -26,9 +26,10 @@ std::string countText(const std::optional<std::size_t>& count)
     return count ? groupedIntegerText(static_cast<std::int64_t>(*count)) : std::string("\u2014");
 }
 
-// From the centre outward, and on one circle counter-clockwise from the right. Distances are
-// compared to a millionth of the pitch, so that holes on the same circle stay together
-// whatever the rounding of their coordinates.
+} // namespace
+
+// Distances are compared to a millionth of the pitch, so that holes on the same circle stay
+// together whatever the rounding of their coordinates.
 void numberFromTheCentre(std::vector<packing::Centre>& holes, double pitch)
 {
     struct Key {
@@ -50,8 +51,6 @@ void numberFromTheCentre(std::vector<packing::Centre>& holes, double pitch)
     for (std::size_t i = 0; i < keys.size(); ++i)
         holes[i] = keys[i].hole;
 }
-
-} // namespace
 
 SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLimits& limits,
                                const std::function<void(const packing::SearchProgress&)>& progress,

@@ -43,6 +43,10 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
                                const std::function<void(const packing::SearchProgress&)>& progress = {},
                                const std::atomic<bool>* stop = nullptr);
 
+// Numbers the holes as the searches give them: from the plate centre outward, and on one
+// circle (to a millionth of `pitch`) counter-clockwise from the right.
+void numberFromTheCentre(std::vector<packing::Centre>& holes, double pitch);
+
 // Said when the plate was too large for the search.
 inline constexpr std::string_view kLatticeOnlyNotice =
     "Plaque trop grande pour la recherche : le résultat est la meilleure grille régulière triangulaire";

@@ -23,9 +23,9 @@ void CellGrid::build(const double* xy, std::size_t count)
     }
     for (std::size_t cell = 1; cell < start_.size(); ++cell)
         start_[cell] += start_[cell - 1];
-    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+    next_.assign(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < count; ++i)
-        order_[next[cellOfCircle_[i]]++] = i;
+        order_[next_[cellOfCircle_[i]]++] = i;
 }
 
 double CellGrid::nearestDistance(const double* xy, double x, double y, double horizon,

@@ -43,6 +43,7 @@ private:
     std::vector<std::size_t> start_;
     std::vector<std::size_t> order_;
     std::vector<std::size_t> cellOfCircle_;
+    std::vector<std::size_t> next_; // kept so that a rebuild allocates nothing
 };
 
 } // namespace cercles::packing

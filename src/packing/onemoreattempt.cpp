@@ -106,6 +106,65 @@ void squeeze(Positions& xy, RandomStream& random)
     xy *= factor;
 }
 
+// The circles of base + 1 split into those that move and those that stay, as the plan says.
+struct StartingLayout {
+    std::vector<double> moving;
+    std::vector<double> fixed;
+    Gap focus;
+    bool local = false;
+};
+
+StartingLayout startingLayout(const AttemptPlan& plan, std::size_t count, RandomStream& random)
+{
+    StartingLayout start;
+    std::vector<double> all;
+    start.local = plan.freeRadius > 0;
+    if (plan.insertAt) {
+        all = plan.base;
+        all.push_back(plan.insertAt->x);
+        all.push_back(plan.insertAt->y);
+        start.focus = *plan.insertAt;
+        if (plan.scatter > 0) {
+            for (double& coordinate : all)
+                coordinate += random.uniform(-plan.scatter, plan.scatter);
+            start.local = false;
+        }
+    } else {
+        const Positions scattered = randomLayout(count, plan.centreLimit, random);
+        all.assign(scattered.data(), scattered.data() + scattered.size());
+        start.local = false;
+    }
+    for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
+        const bool moves = !start.local || std::hypot(all[i] - start.focus.x,
+                                                      all[i + 1] - start.focus.y) <= plan.freeRadius;
+        std::vector<double>& side = moves ? start.moving : start.fixed;
+        side.push_back(all[i]);
+        side.push_back(all[i + 1]);
+    }
+    if (start.moving.empty()) {
+        // A focus away from every circle: nothing local to repair, so everything moves.
+        start.moving = all;
+        start.fixed.clear();
+        start.local = false;
+    }
+    return start;
+}
+
+// One perturbation, of a kind drawn at random.
+void perturb(OverlapPenalty& penalty, const StartingLayout& start, const Gap& region,
+             Positions& trial, RandomStream& random)
+{
+    const double move = random.uniform();
+    if (!start.local && move < 0.1)
+        squeeze(trial, random);
+    else if (move < 0.3)
+        moveWorstIntoGap(penalty, start.fixed, region, trial, random);
+    else if (move < 0.75)
+        shakeAroundOverlap(penalty, trial, random);
+    else
+        shakeBoundary(penalty, start.local ? &start.focus : nullptr, trial, random);
+}
+
 } // namespace
 
 AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
@@ -120,67 +179,25 @@ AttemptOutcome tryOneMore(const AttemptPlan& plan, RandomStream random,
     });
     // Contacts exactly at the pitch (a lattice's) keep an overlap of one margin each.
     const double mayFit = 16 * plan.margin * plan.margin * static_cast<double>(count);
-    std::vector<double> fixed;
+    const StartingLayout start = startingLayout(plan, count, random);
     std::optional<std::vector<Centre>> accepted;
     auto fitting = [&](const Positions& xy, double value) {
         if (value > mayFit)
             return false;
-        accepted = accept(joined(fixed, xy));
+        accepted = accept(joined(start.fixed, xy));
         return accepted.has_value();
     };
+    penalty.setFixed(start.fixed);
+    const Gap region{start.focus.x, start.focus.y, start.local ? plan.freeRadius : 0};
 
     AttemptOutcome outcome;
-    std::vector<double> all;
-    Gap focus;
-    bool local = plan.freeRadius > 0;
-    if (plan.insertAt) {
-        all = plan.base;
-        all.push_back(plan.insertAt->x);
-        all.push_back(plan.insertAt->y);
-        focus = *plan.insertAt;
-        if (plan.scatter > 0) {
-            for (double& coordinate : all)
-                coordinate += random.uniform(-plan.scatter, plan.scatter);
-            local = false;
-        }
-    } else {
-        const Positions scattered = randomLayout(count, plan.centreLimit, random);
-        all.assign(scattered.data(), scattered.data() + scattered.size());
-        local = false;
-    }
-
-    std::vector<double> moving;
-    for (std::size_t i = 0; i + 1 < all.size(); i += 2) {
-        const bool moves = !local || std::hypot(all[i] - focus.x, all[i + 1] - focus.y) <=
-                                         plan.freeRadius;
-        std::vector<double>& side = moves ? moving : fixed;
-        side.push_back(all[i]);
-        side.push_back(all[i + 1]);
-    }
-    if (moving.empty()) {
-        // A focus away from every circle: nothing local to repair, so everything moves.
-        moving = all;
-        fixed.clear();
-        local = false;
-    }
-    penalty.setFixed(fixed);
-    const Gap region{focus.x, focus.y, local ? plan.freeRadius : 0};
-
-    Positions current = Eigen::Map<const Positions>(moving.data(), static_cast<long>(moving.size()));
-    double value = std::numeric_limits<double>::infinity();
+    Positions current =
+        Eigen::Map<const Positions>(start.moving.data(), static_cast<long>(start.moving.size()));
     try {
-        value = minimisePenalty(penalty, current);
+        double value = minimisePenalty(penalty, current);
         while (!fitting(current, value)) {
             Positions trial = current;
-            const double move = random.uniform();
-            if (!local && move < 0.1)
-                squeeze(trial, random);
-            else if (move < 0.3)
-                moveWorstIntoGap(penalty, fixed, region, trial, random);
-            else if (move < 0.75)
-                shakeAroundOverlap(penalty, trial, random);
-            else
-                shakeBoundary(penalty, local ? &focus : nullptr, trial, random);
+            perturb(penalty, start, region, trial, random);
             const double reached = minimisePenalty(penalty, trial);
             if (reached < value) {
                 current = std::move(trial);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packing/cellgrid.h"
+#include "packing/neighbourlist.h"
 #include "packing/shapepenalty.h"
 
 #include <Eigen/Core>
@@ -16,7 +17,9 @@ struct SearchInterrupted {};
 
 // The sum of the squared overlaps of unit circles, pairs needing `spacing` between centres
 // and centres needing to stay within `centreLimit` of the origin, with its gradient: zero
-// exactly when the circles fit. Positions are interleaved x, y.
+// exactly when the circles fit. Positions are interleaved x, y. Pairs come from a
+// neighbour list kept between evaluations, so one evaluation allocates nothing once the
+// list has grown to size.
 class OverlapPenalty {
 public:
     OverlapPenalty(double spacing, double centreLimit);
@@ -32,7 +35,18 @@ public:
     void setShape(const UnitShape* shape) { shape_ = shape; }
     const UnitShape* shape() const { return shape_; }
 
+    // A container that shrinks or grows with the layout; the cells stay as they were made.
+    void setCentreLimit(double centreLimit) { centreLimit_ = centreLimit; }
+
     double operator()(const Eigen::VectorXd& xy, Eigen::VectorXd& gradient);
+
+    struct Evaluation {
+        double value = 0;
+        // The derivative of the value with respect to the centre limit.
+        double limitSlope = 0;
+    };
+    // The same on `count` circles at `xy`, the gradient written over `gradient` (2 count).
+    Evaluation evaluate(const double* xy, std::size_t count, double* gradient);
 
     // Each circle's share of the penalty (its pairs counted on both sides, plus its own
     // boundary term), without counting an evaluation.
@@ -42,15 +56,19 @@ public:
     double centreLimit() const { return centreLimit_; }
 
 private:
-    template <typename Visit> void forEachPair(const double* xy, std::size_t count, Visit visit);
-    // Visits (moving circle, dx, dy, squared distance) for every overlap with a fixed one.
-    template <typename Visit> void forEachFixed(const double* xy, std::size_t count, Visit visit);
+    // Visits (i, j, dx, dy, squared distance) for every overlapping pair of moving circles,
+    // then (i, dx, dy, squared distance) for every overlap with a fixed one.
+    template <typename Pairwise, typename WithFixed>
+    void forEachOverlap(const double* xy, std::size_t count, Pairwise pairwise,
+                        WithFixed withFixed);
+
+    // The pairs' share of the value, their gradient added to `gradient`.
+    double pairTerms(const double* xy, double* gradient);
 
     double spacing_;
     double centreLimit_;
-    CellGrid grid_;
-    std::vector<double> fixed_;
-    CellGrid fixedGrid_;
+    NeighbourList neighbours_;
+    std::vector<double> pull_; // each listed pair's push, kept between evaluations
     std::function<void()> check_;
     const UnitShape* shape_ = nullptr;
     std::uint64_t evaluations_ = 0;

@@ -5,6 +5,7 @@
 #include "app/searchwindow/mostholeswindow.h"
 #include "app/searchwindow/searchdrawing.h"
 #include "app/statusnote.h"
+#include "app/searchwindow/smallestplatepanel.h"
 
 #include "drawing/pngbytes.h"
 #include "drillingtemplate/templateplan.h"
@@ -752,6 +753,49 @@ TEST_F(MostHolesWindowTest, RealPlateFieldsAreCheckedDrawnAndSearched)
 
     type(find<QLineEdit>("boltCircle"), "47");
     EXPECT_EQ(labelText("featuresRefusal"), "Les trous de fixation débordent de la plaque.");
+}
+
+// The smallest plate for seven holes of the window's d and e, in the window's separator, and
+// "Mettre dans D" puts it into the window's D field; a new search can follow.
+TEST_F(MostHolesWindowTest, SmallestPlatePanelFindsThePlateAndPutsItIntoD)
+{
+    find<QDoubleSpinBox>("seconds")->setValue(1);
+    find<QSpinBox>("holeCount")->setValue(7);
+    auto* panel = find<SmallestPlatePanel>("smallestPlate");
+    auto* use = find<QPushButton>("useDiameterButton");
+    EXPECT_FALSE(use->isEnabled());
+    QSignalSpy ended(panel, &SmallestPlatePanel::searchEnded);
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    EXPECT_FALSE(find<QPushButton>("plateSearchButton")->isEnabled());
+    ASSERT_TRUE(ended.wait(30000));
+    // Six around one: three pitches of 6, less the gap.
+    EXPECT_EQ(labelText("plateFound"), QStringLiteral("7 trous, plaque \u00d8 17,000000"));
+    ASSERT_TRUE(use->isEnabled());
+    QTest::mouseClick(use, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("outerDiameter")->text(), QStringLiteral("17,000000"));
+    EXPECT_TRUE(find<QPushButton>("plateSearchButton")->isEnabled());
+
+    // A count the lengths cannot hold apart: the error in the panel, nothing to put into D.
+    find<QLineEdit>("gap")->setText(QStringLiteral("-5"));
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(labelText("plateFound"),
+              QStringLiteral("Le diamètre des trous plus l'écart doit être strictement positif."));
+    EXPECT_FALSE(use->isEnabled());
+}
+
+// Closing the window while the panel searches closes it at once: the search is only told to
+// stop, and ends on its own thread.
+TEST_F(MostHolesWindowTest, ClosingDuringASmallestPlateSearchNeverWaits)
+{
+    find<QDoubleSpinBox>("seconds")->setValue(30);
+    find<QSpinBox>("holeCount")->setValue(2000);
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    ASSERT_TRUE(find<SmallestPlatePanel>("smallestPlate")->searching());
+    window.reset();
+    // Back on the user-interface thread while the search still ends on the pool's thread.
+    EXPECT_GT(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
 }
 
 } // namespace

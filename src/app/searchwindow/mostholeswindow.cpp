@@ -1,9 +1,11 @@
 #include "mostholeswindow.h"
+#include "smallestplatepanel.h"
 
 #include "coordinatemodel.h"
 #include "lengthcheck.h"
 #include "platefeaturesfields.h"
 #include "searchdrawing.h"
+#include "smallestplatepanel.h"
 
 #include "app/dialogs.h"
 #include "app/exportchoices.h"
@@ -96,6 +98,7 @@ MostHolesWindow::MostHolesWindow(Dialogs& dialogs, ExportChoices& choices,
         connect(edit, &QLineEdit::textEdited, this, &MostHolesWindow::showPlate);
     left->addWidget(createSearchControls());
     left->addWidget(createExports());
+    left->addWidget(createSmallestPlatePanel());
     left->addStretch();
 
     QSplitter* panes = createPanes();
@@ -166,6 +169,28 @@ QSplitter* MostHolesWindow::createPanes()
     panes->setStretchFactor(1, 2);
     panes->setChildrenCollapsible(false);
     return panes;
+}
+
+// The question the other way round, its diameter put into the D field on request.
+QWidget* MostHolesWindow::createSmallestPlatePanel()
+{
+    auto* panel = new SmallestPlatePanel(
+        [this] {
+            SmallestPlateTexts texts;
+            texts.holeDiameter = hole_->text().toStdString();
+            texts.gap = gap_->text().toStdString();
+            texts.decimalSeparator = decimalSeparator_.toStdString();
+            return texts;
+        },
+        this);
+    panel->setSeconds(seconds_->value());
+    connect(seconds_, &QDoubleSpinBox::valueChanged, panel, &SmallestPlatePanel::setSeconds);
+    connect(panel, &SmallestPlatePanel::diameterChosen, this, [this](const QString& diameter) {
+        outer_->setText(diameter);
+        markStale();
+        showPlate();
+    });
+    return panel;
 }
 
 QWidget* MostHolesWindow::createLengthFields()
@@ -633,6 +658,8 @@ void MostHolesWindow::closeEvent(QCloseEvent* event)
     // Told to stop and left to end on its own: the window closes at once.
     job_.stop();
     saveSettings();
+    if (auto* smallestPlate = findChild<SmallestPlatePanel*>())
+        smallestPlate->stopSearch();
     event->accept();
 }
 

@@ -116,6 +116,7 @@ private:
     QWidget* createLengthFields();
     QWidget* createSearchControls();
     QGroupBox* createExports();
+    QWidget* createSmallestPlatePanel();
     // The coordinate table and the drawing, side by side.
     QSplitter* createPanes();
     void connectChoices();

@@ -1,0 +1,209 @@
+#include "packing/shrinkattempt.h"
+
+#include "packing/gapfinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace cercles::packing {
+
+namespace {
+
+constexpr double kSpacing = 2;
+
+double farthest(const std::vector<double>& xy)
+{
+    double limit = 0;
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2)
+        limit = std::max(limit, std::hypot(xy[k], xy[k + 1]));
+    return limit;
+}
+
+std::vector<double> scattered(std::size_t count, RandomStream& random)
+{
+    // About the radius a dense packing of this many needs, so that the first settle is short.
+    const double limit = 1.05 * std::sqrt(static_cast<double>(count) * 2 * std::sqrt(3.0) / std::numbers::pi);
+    std::vector<double> xy(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double r = limit * std::sqrt(random.uniform());
+        const double angle = random.uniform(0, 2 * std::numbers::pi);
+        xy[2 * i] = r * std::cos(angle);
+        xy[2 * i + 1] = r * std::sin(angle);
+    }
+    return xy;
+}
+
+void shakeAll(std::vector<double>& xy, double amplitude, RandomStream& random)
+{
+    for (double& coordinate : xy)
+        coordinate += random.uniform(-amplitude, amplitude);
+}
+
+void shakeAround(std::vector<double>& xy, double amplitude, RandomStream& random)
+{
+    const std::size_t count = xy.size() / 2;
+    const std::size_t centre = random.below(count);
+    const double cx = xy[2 * centre];
+    const double cy = xy[2 * centre + 1];
+    const double reach = random.uniform(2.5, 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::hypot(xy[2 * i] - cx, xy[2 * i + 1] - cy) <= reach) {
+            xy[2 * i] += random.uniform(-amplitude, amplitude);
+            xy[2 * i + 1] += random.uniform(-amplitude, amplitude);
+        }
+    }
+}
+
+// A few circles taken out (mostly from the rim, where the container is decided) and put
+// back into the widest gaps the others leave: the layout for one circle fewer plus one in
+// the largest vacancy.
+void relocate(std::vector<double>& xy, double limit, RandomStream& random)
+{
+    const std::size_t count = xy.size() / 2;
+    const std::size_t moved = 1 + random.below(3);
+    for (std::size_t m = 0; m < moved; ++m) {
+        std::size_t chosen = random.below(count);
+        if (random.uniform() < 0.7) {
+            // The farthest of a few drawn at random.
+            for (int draw = 0; draw < 4; ++draw) {
+                const std::size_t other = random.below(count);
+                if (std::hypot(xy[2 * other], xy[2 * other + 1]) >
+                    std::hypot(xy[2 * chosen], xy[2 * chosen + 1]))
+                    chosen = other;
+            }
+        }
+        const std::vector<Gap> gaps = widestGaps(xy, limit, 3, chosen);
+        if (gaps.empty())
+            return;
+        const Gap& gap = gaps[random.below(gaps.size())];
+        xy[2 * chosen] = gap.x;
+        xy[2 * chosen + 1] = gap.y;
+    }
+}
+
+// One perturbation of random kind and strength.
+void perturb(std::vector<double>& xy, double limit, RandomStream& random)
+{
+    const double kind = random.uniform();
+    // Strengths spread over two decades: small ones refine a basin, large ones leave it.
+    const double amplitude = 0.02 * std::pow(20.0, random.uniform());
+    if (kind < 0.35)
+        shakeAll(xy, amplitude, random);
+    else if (kind < 0.7)
+        shakeAround(xy, 2 * amplitude, random);
+    else
+        relocate(xy, limit, random);
+}
+
+} // namespace
+
+std::vector<double> latticeStart(std::size_t count, int variant)
+{
+    static constexpr double kOrigins[3][2] = {{0, 0}, {1, 0.5773502691896258}, {1, 0}};
+    const double ox = kOrigins[variant % 3][0];
+    const double oy = kOrigins[variant % 3][1];
+    const double rowHeight = std::sqrt(3.0);
+    const long reach = static_cast<long>(std::sqrt(static_cast<double>(count))) + 3;
+    std::vector<double> points;
+    for (long j = -reach; j <= reach; ++j) {
+        for (long i = -reach; i <= reach; ++i) {
+            points.push_back(2 * static_cast<double>(i) + static_cast<double>(j) - ox);
+            points.push_back(rowHeight * static_cast<double>(j) - oy);
+        }
+    }
+    std::vector<std::size_t> order(points.size() / 2);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    auto squared = [&](std::size_t k) {
+        return points[2 * k] * points[2 * k] + points[2 * k + 1] * points[2 * k + 1];
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return squared(a) < squared(b); });
+    std::vector<double> xy;
+    xy.reserve(2 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        xy.push_back(points[2 * order[k]]);
+        xy.push_back(points[2 * order[k] + 1]);
+    }
+    return xy;
+}
+
+namespace {
+
+// The last quarter of an attempt's budget goes to settling its best layout thoroughly: the
+// hops settle quickly, which leaves their plates a few millionths too large.
+constexpr double kHoppingShare = 0.75;
+constexpr double kPolishFrom = 1e-6;
+
+} // namespace
+
+FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStream random,
+                           const std::function<bool()>& interrupted,
+                           std::uint64_t& evaluationsSpent)
+{
+    FittedLayout best{plan.best, plan.bestLimit};
+    ShrinkingContainer container(kSpacing, plan.bestLimit);
+    // At least one evaluation, so that every attempt spends some of its budget.
+    const auto hopping = std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(kHoppingShare * static_cast<double>(plan.evaluations)));
+    std::uint64_t allowed = hopping;
+    container.setInterruption([&] {
+        if (container.evaluations() >= allowed || (interrupted && interrupted()))
+            throw SearchInterrupted{};
+    });
+    FittedLayout current = best;
+    bool improved = false;
+    try {
+        if (plan.start != ShrinkStart::FromBest) {
+            std::vector<double> xy = plan.start == ShrinkStart::Scattered
+                                         ? scattered(count, random)
+                                         : latticeStart(count, static_cast<int>(random.below(3)));
+            if (plan.start == ShrinkStart::Lattice)
+                shakeAll(xy, 0.05, random);
+            double limit = farthest(xy);
+            container.settle(xy, limit, 1e-1);
+            current = fitted(xy, kSpacing);
+            if (current.centreLimit < best.centreLimit) {
+                best = current;
+                improved = true;
+            }
+        }
+        // The threshold starts at a few thousandths of a diameter and falls to nothing.
+        const double startThreshold = 4e-3 * random.uniform(0.2, 1);
+        while (true) {
+            const double used = static_cast<double>(container.evaluations()) /
+                                static_cast<double>(std::max<std::uint64_t>(hopping, 1));
+            const double threshold = startThreshold * std::max(0.0, 1 - used);
+            std::vector<double> trial = current.xy;
+            perturb(trial, current.centreLimit, random);
+            double limit = farthest(trial);
+            container.settle(trial, limit, random.uniform() < 0.5 ? 1e-2 : 1e-4);
+            FittedLayout settled = fitted(trial, kSpacing);
+            if (settled.centreLimit < best.centreLimit) {
+                best = settled;
+                improved = true;
+            }
+            if (settled.centreLimit < current.centreLimit + threshold)
+                current = std::move(settled);
+        }
+    } catch (const SearchInterrupted&) {
+    }
+    // Polished only when the budget ran out, not when the search was stopped.
+    if (improved && container.evaluations() >= hopping && !(interrupted && interrupted())) {
+        allowed = plan.evaluations;
+        std::vector<double> xy = best.xy;
+        double limit = best.centreLimit;
+        try {
+            container.settle(xy, limit, kPolishFrom, true);
+        } catch (const SearchInterrupted&) {
+        }
+        FittedLayout settled = fitted(xy, kSpacing);
+        if (settled.centreLimit < best.centreLimit)
+            best = std::move(settled);
+    }
+    evaluationsSpent = container.evaluations();
+    return best;
+}
+
+} // namespace cercles::packing

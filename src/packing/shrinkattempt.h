@@ -1,0 +1,39 @@
+#pragma once
+
+#include "packing/randomstream.h"
+#include "packing/shrinkingcontainer.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace cercles::packing {
+
+// Where an attempt at a smaller container starts.
+enum class ShrinkStart {
+    FromBest,    // the best layout so far, perturbed
+    Lattice,     // the triangular lattice's points nearest some origin
+    Scattered,   // circles thrown at random into a disc of about the right size
+};
+
+struct ShrinkPlan {
+    std::vector<double> best; // a fitted layout of unit circles, spacing 2, interleaved
+    double bestLimit = 0;
+    ShrinkStart start = ShrinkStart::FromBest;
+    std::uint64_t evaluations = 0; // budget
+};
+
+// Basin hopping on the shrinking container: perturbations of random strength (a shake of
+// every circle, a shake around one, a few circles moved into the widest gaps), each settled
+// and fitted, kept when its container is no more than a threshold larger than the current
+// one, the threshold lowered as the budget goes. Returns the smallest fitted container met
+// (the plan's own when nothing beat it). `interrupted` is asked before every evaluation.
+FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStream random,
+                           const std::function<bool()>& interrupted,
+                           std::uint64_t& evaluationsSpent);
+
+// The `count` points of the triangular lattice of pitch 2 nearest to an origin, which is
+// a lattice point (variant 0), the centre of a triangle (1) or the middle of a side (2).
+std::vector<double> latticeStart(std::size_t count, int variant);
+
+} // namespace cercles::packing

@@ -1,0 +1,264 @@
+#include "packing/smallestplate.h"
+
+#include "engine/error.h"
+#include "packing/platescale.h"
+#include "packing/randomstream.h"
+#include "packing/shrinkattempt.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace cercles::packing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Attempts per round whatever the thread count, so that a seed and an evaluation budget give
+// the same rounds on any machine.
+constexpr std::size_t kAttemptsPerRound = 16;
+constexpr std::uint64_t kAttemptBudget = 60'000;
+constexpr std::size_t kFreshStartsUpTo = 300;
+
+// The layout in units of length, rounded as exported, sorted outward, and the diameter it
+// needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
+struct PlacedPlate {
+    std::vector<Centre> holes;
+    double needed = 0;
+    double rounded = 0;
+};
+
+double roundedUp(double value, int decimals)
+{
+    const double unit = std::pow(10.0, -decimals);
+    // The check allows kTolerance: a need within it of a round figure is that figure.
+    double candidate = std::ceil((value - kTolerance) / unit) * unit;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, candidate);
+    return std::strtod(text, nullptr);
+}
+
+std::optional<PlacedPlate> placed(const SmallestPlateRequest& request, const FittedLayout& layout,
+                                  double halfPitch)
+{
+    std::vector<Centre> holes;
+    holes.reserve(layout.xy.size() / 2);
+    for (std::size_t k = 0; k + 1 < layout.xy.size(); k += 2)
+        holes.push_back({layout.xy[k] * halfPitch, layout.xy[k + 1] * halfPitch});
+    std::sort(holes.begin(), holes.end(), [](const Centre& a, const Centre& b) {
+        const double ra = a.x * a.x + a.y * a.y;
+        const double rb = b.x * b.x + b.y * b.y;
+        return ra != rb ? ra < rb : std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
+    });
+    holes = roundedForExport(holes);
+    double farthest = 0;
+    for (const Centre& hole : holes)
+        farthest = std::max(farthest, std::hypot(hole.x, hole.y));
+    PlacedPlate plate;
+    plate.needed = std::max(2 * farthest + request.holeDiameter,
+                            2 * halfPitch * (layout.centreLimit + 1) - request.gap) +
+                   2 * request.margin;
+    plate.rounded = roundedUp(plate.needed, request.decimals);
+    // A last digit more whenever the rounded figure (less the margin, as the check sees it)
+    // does not hold the layout.
+    const double unit = std::pow(10.0, -request.decimals);
+    for (int more = 0; more < 4; ++more) {
+        const Plate inside{plate.rounded - 2 * request.margin, request.holeDiameter, request.gap};
+        if (isValidLayout(inside, holes)) {
+            plate.holes = std::move(holes);
+            return plate;
+        }
+        plate.rounded = roundedUp(plate.rounded + unit + kTolerance, request.decimals);
+    }
+    return std::nullopt;
+}
+
+struct Attempt {
+    FittedLayout layout;
+    std::uint64_t evaluations = 0;
+};
+
+// Runs the round's attempts on the threads, calling `tick` twenty times a second meanwhile.
+std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t count,
+                              const SearchLimits& limits, std::uint64_t round,
+                              const std::function<bool()>& interrupted,
+                              const std::function<void()>& tick)
+{
+    std::vector<Attempt> results(plans.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const unsigned threads = limits.threads ? limits.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workerCount = std::min<std::size_t>(threads, plans.size());
+    std::size_t running = workerCount;
+    std::exception_ptr failure;
+    std::atomic<bool> abandoned{false};
+    auto cutShort = [&] { return abandoned.load() || interrupted(); };
+    auto work = [&] {
+        try {
+            for (std::size_t k = next++; k < plans.size(); k = next++) {
+                results[k].layout = shrinkFurther(plans[k], count, RandomStream(limits.seed, round, k),
+                                                  cutShort, results[k].evaluations);
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+            abandoned = true;
+        }
+        const std::lock_guard lock(mutex);
+        --running;
+        finished.notify_all();
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < workerCount; ++t)
+        workers.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+            lock.unlock();
+            try {
+                tick();
+            } catch (...) {
+                abandoned = true;
+                lock.lock();
+                if (!failure)
+                    failure = std::current_exception();
+                continue;
+            }
+            lock.lock();
+        }
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return results;
+}
+
+void checkRequest(const SmallestPlateRequest& request)
+{
+    if (request.holes < 1 || request.holes > kMaxSmallestPlateHoles)
+        throw Error("Le nombre de trous doit être compris entre 1 et 20 000");
+    if (!std::isfinite(request.margin))
+        throw Error("Les longueurs doivent être des nombres finis");
+    if (request.margin < 0)
+        throw Error("La marge ne peut pas être négative");
+}
+
+} // namespace
+
+SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const SearchLimits& limits,
+                                      const std::function<void(const SmallestPlateProgress&)>& progress,
+                                      const std::atomic<bool>* stop)
+{
+    const Clock::time_point started = Clock::now();
+    checkRequest(request);
+    const double halfPitch = plateScale({0, request.holeDiameter, request.gap}).halfPitch;
+    const std::size_t count = request.holes;
+
+    // The lattice's points nearest the best of three origins are a valid start (the best
+    // there is for one, two and seven holes): the search only ever improves on it.
+    FittedLayout best = fitted(latticeStart(count, 0), 2);
+    for (int variant = 1; variant < 3; ++variant) {
+        FittedLayout other = fitted(latticeStart(count, variant), 2);
+        if (other.centreLimit < best.centreLimit)
+            best = std::move(other);
+    }
+    SmallestPlateResult result;
+    auto adopt = [&](PlacedPlate&& better) {
+        result.plateDiameter = better.rounded;
+        result.neededDiameter = better.needed;
+        result.holes = std::move(better.holes);
+        result.secondsToBest = std::chrono::duration<double>(Clock::now() - started).count();
+    };
+    std::optional<PlacedPlate> start = placed(request, best, halfPitch);
+    bool havePlate = start.has_value();
+    if (start)
+        adopt(std::move(*start));
+
+    const double seconds = limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0;
+    const Clock::time_point deadline =
+        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::uint64_t spent = 0;
+    auto fractionDone = [&] {
+        if (limits.evaluations)
+            return *limits.evaluations ? std::min(1.0, static_cast<double>(spent) /
+                                                           static_cast<double>(*limits.evaluations))
+                                       : 1.0;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        return seconds > 0 ? std::min(1.0, elapsed / seconds) : 1.0;
+    };
+    auto report = [&] {
+        if (progress)
+            progress({result.plateDiameter, fractionDone(), result.secondsToBest});
+    };
+    auto stopped = [&] { return stop && stop->load(); };
+    auto over = [&] {
+        if (stopped())
+            return true;
+        if (limits.evaluations)
+            return spent >= *limits.evaluations;
+        return Clock::now() >= deadline;
+    };
+    auto interrupted = [&] { return stopped() || (!limits.evaluations && Clock::now() >= deadline); };
+
+    report();
+    // One and two holes have their answer in the lattice's nearest points.
+    if (count <= 2)
+        return result;
+    for (std::uint64_t round = 0; !over(); ++round) {
+        std::uint64_t budget = kAttemptBudget;
+        if (limits.evaluations) {
+            const std::uint64_t left = *limits.evaluations - spent;
+            budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
+        }
+        std::vector<ShrinkPlan> plans(kAttemptsPerRound);
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            plans[k].best = best.xy;
+            plans[k].bestLimit = best.centreLimit;
+            plans[k].evaluations = budget;
+            // The first round starts afresh: lattices and, for a few hundred circles, whose
+            // best packings are far from any lattice, random layouts.
+            if (round == 0)
+                plans[k].start = k % 2 == 0 || count > 500 ? ShrinkStart::Lattice : ShrinkStart::Scattered;
+            // Up to a few hundred circles, one attempt in four starts afresh in every round:
+            // the best packings there lie in basins far apart.
+            else if (count <= kFreshStartsUpTo && k % 4 == 3)
+                plans[k].start = ShrinkStart::Scattered;
+        }
+        const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
+        // The smallest container wins, the lowest-numbered attempt among equals.
+        const Attempt* winner = nullptr;
+        const std::uint64_t before = spent;
+        for (const Attempt& attempt : attempts) {
+            spent += attempt.evaluations;
+            if (attempt.layout.centreLimit < best.centreLimit &&
+                (!winner || attempt.layout.centreLimit < winner->layout.centreLimit))
+                winner = &attempt;
+        }
+        if (winner) {
+            if (std::optional<PlacedPlate> better = placed(request, winner->layout, halfPitch)) {
+                if (!havePlate || better->needed < result.neededDiameter) {
+                    best = winner->layout;
+                    adopt(std::move(*better));
+                    havePlate = true;
+                }
+            }
+        }
+        report();
+        // A round that could not evaluate anything (stopped, out of time) is the last.
+        if (spent == before)
+            break;
+    }
+    return result;
+}
+
+} // namespace cercles::packing
