@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
@@ -40,12 +41,8 @@ void BackgroundJob::start(Work work, std::unique_ptr<JobProgress> progress)
         };
         try {
             return {work(told) ? Outcome::Completed : Outcome::Cancelled, {}};
-        } catch (const std::bad_alloc&) {
-            return {Outcome::Failed, toQString(messages::kOutOfMemory)};
-        } catch (const std::exception& error) {
-            return {Outcome::Failed, QString::fromStdString(withClosingPeriod(error.what()))};
         } catch (...) {
-            return {Outcome::Failed, toQString(messages::kUnexpectedError)};
+            return {Outcome::Failed, QString::fromStdString(userMessage(std::current_exception()))};
         }
     }));
 }
