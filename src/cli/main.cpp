@@ -1,5 +1,7 @@
 #include "fabricationoutput.h"
+#include "guiapplication.h"
 #include "options.h"
+#include "runfailures.h"
 #include "runreport.h"
 #include "runsinks.h"
 #include "searchrun.h"
@@ -7,20 +9,19 @@
 #include "templateoutput.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/linestore.h"
-#include "engine/messages.h"
 #include "engine/numbertext.h"
+#include "engine/shownname.h"
 #include "fabrication/fabrication.h"
 #include "qtsupport/decimalseparator.h"
-#include "report/reportoutput.h"
 #include "version.h"
-
 
 #include <cstdio>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -54,27 +55,29 @@ std::optional<std::string> writeStandardOutput(const LineStore& rings,
 // --ouvrir: a saved report converted without a window, with the preview's messages.
 int convert(const cli::Options& options)
 {
-    try {
+    cli::RunFailures failures;
+    failures.attempt(options.reportFile, [&] {
         cli::convertSavedReport(options.openedReport, options.reportFile);
-    } catch (const std::bad_alloc&) {
-        std::cerr << messages::kOutOfMemory << '\n';
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << withClosingPeriod(error.what()) << '\n';
-        return 1;
-    }
-    return 0;
+    });
+    return failures.report();
 }
 
-int run(const cli::Options& options)
+// The text a run's own error leaves in the exports' "Rien n'est exporté" message.
+std::string runErrorText(std::exception_ptr error)
 {
-    if (!options.openedReport.empty())
-        return convert(options);
-    const std::string separator =
-        options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
-    if (options.search.enabled)
-        return cli::runSearch(options, separator);
-    const bool toStandardOutput = options.outputFiles().empty();
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& stopped) {
+        return stopped.what();
+    } catch (...) {
+        return userMessage(std::current_exception());
+    }
+}
+
+int runLayouts(const cli::Options& options, const std::string& separator)
+{
+    const bool toStandardOutput = options.outputFiles.empty();
+    cli::RunFailures failures;
 
     // Each output is made only when asked for; the holes are collected only for an export.
     cli::RunSinks sinks(options);
@@ -84,67 +87,70 @@ int run(const cli::Options& options)
     input.collectHoles = !options.fabrication.dxf.empty() || !options.fabrication.svg.empty() ||
                          !options.fabrication.csv.empty() ||
                          !options.drillingTemplate.path.empty();
-    std::optional<std::string> failure;
+    std::string failure;
     try {
         runLayout(options.arrangement, input, {sinks.canvas(), sinks.rings(), sinks.coordinates()},
                   outcome);
-    } catch (const Error& error) {
-        failure = error.what();
+    } catch (...) {
+        failures.add(userMessage(std::current_exception()));
+        failure = runErrorText(std::current_exception());
     }
     // The report prints zero lengths when the run stopped before reading them.
     const LayoutParameters parameters = outcome.parameters.value_or(LayoutParameters{});
     const std::optional<std::int32_t> count = outcome.count;
     const FabricationModel holes =
-        fabricationModelOf(options.arrangement, std::move(outcome), failure.value_or(""));
+        fabricationModelOf(options.arrangement, std::move(outcome), failure);
 
-    // What the run produced up to an error is written all the same.
-    try {
-        sinks.commitFiles();
-        if (!options.reportFile.empty())
+    // What the run produced up to an error is written all the same, each output whatever
+    // became of the others.
+    sinks.commitFiles(failures);
+    if (!options.reportFile.empty())
+        failures.attempt(options.reportFile, [&] {
             cli::writeRunReport(options.reportFile, parameters, separator, sinks.keptRings(),
                                 sinks.keptCoordinates());
-    } catch (const Error& error) {
-        if (!failure)
-            failure = error.what();
+        });
+    cli::writeFabricationFiles(options.fabrication, holes, sinks.image(), failures);
+    cli::writeTemplateFile(options.drillingTemplate, holes, options.fabrication.unit, failures);
+
+    if (toStandardOutput) {
+        if (const auto problem = writeStandardOutput(
+                sinks.keptRings(), sinks.keptCoordinates(),
+                count ? std::optional<std::string>(countCaption(*count)) : std::nullopt))
+            failures.add(withClosingPeriod(*problem));
     }
-
-    const std::optional<std::string> exportProblem =
-        cli::writeFabricationFiles(options.fabrication, holes, sinks.image());
-    const std::optional<std::string> templateProblem =
-        cli::writeTemplateFile(options.drillingTemplate, holes, options.fabrication.unit);
-
-    std::optional<std::string> outputProblem;
-    if (toStandardOutput)
-        outputProblem = writeStandardOutput(
-            sinks.keptRings(), sinks.keptCoordinates(),
-            count ? std::optional<std::string>(countCaption(*count)) : std::nullopt);
-
-    if (failure || exportProblem || templateProblem || outputProblem) {
-        if (failure)
-            std::cerr << withClosingPeriod(*failure) << '\n';
-        if (exportProblem && exportProblem != failure)
-            std::cerr << withClosingPeriod(*exportProblem) << '\n';
-        if (templateProblem && templateProblem != failure && templateProblem != exportProblem)
-            std::cerr << withClosingPeriod(*templateProblem) << '\n';
-        if (outputProblem)
-            std::cerr << withClosingPeriod(*outputProblem) << '\n';
-        return 1;
-    }
-    return 0;
+    return failures.report();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const cli::Options& options)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::string problem;
-    const std::optional<cli::Options> options = cli::parseOptions(arguments, problem);
-    if (!options) {
-        std::cerr << "cercles-cli : " << problem << '\n' << cli::kUsage;
+    if (!options.openedReport.empty())
+        return convert(options);
+    const std::string separator =
+        options.decimalSeparator.value_or(systemDecimalSeparator().toStdString());
+    // A table file would write the system's separator as "?": nothing is written instead.
+    if (const auto why = cli::tableSeparatorProblem(options, separator)) {
+        std::cerr << withVisibleControls("Le séparateur décimal de la langue du système, « " +
+                                         separator + " », ne peut pas servir : " + *why +
+                                         " ; choisir un autre séparateur avec --separateur.")
+                  << '\n';
+        return 1;
+    }
+    if (options.search.enabled)
+        return cli::runSearch(options, separator);
+    return runLayouts(options, separator);
+}
+
+int start(const std::vector<std::string>& arguments)
+{
+    const auto parsed =
+        cli::parseOptions(arguments, systemDecimalSeparator().toStdString());
+    if (const auto* problem = std::get_if<cli::UsageProblem>(&parsed)) {
+        std::cerr << "cercles-cli : " << withVisibleControls(problem->text) << '\n'
+                  << cli::kUsage;
         return 2;
     }
-    switch (options->request) {
+    const cli::Options& options = std::get<cli::Options>(parsed);
+    switch (options.request) {
     case cli::Options::Request::Help:
         std::cout << cli::kUsage << '\n' << cli::kHelp;
         return 0;
@@ -155,12 +161,21 @@ int main(int argc, char** argv)
     case cli::Options::Request::Run:
         break;
     }
-    if (!options->reportFile.empty() && !report::formatForPath(options->reportFile)) {
-        std::cerr << "cercles-cli : l'option --rapport attend un fichier .pdf, .txt, .csv, "
-                     ".html ou .rapport : "
-                  << options->reportFile << '\n'
-                  << cli::kUsage;
-        return 2;
+    return run(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever escapes a run (a failed allocation on a huge plate, say) ends it with the
+    // user's message and status 1; the files not yet committed are left as they were.
+    try {
+        const cli::GuiApplicationScope application;
+        return start(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (...) {
+        const std::string message = withVisibleControls(userMessage(std::current_exception()));
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
     }
-    return run(*options);
 }

@@ -16,13 +16,16 @@ struct SearchOptions {
     bool budgetGiven = false;                  // any of the three
 };
 
-// Applies one of them; false, with the reason in `problem`, when the value does not fit.
-bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
-                     std::string& problem);
+// Applies one of them, its number read as the lengths are (with the run's decimal separator,
+// an exponent allowed); why the value does not fit, if it does not.
+std::optional<std::string> setSearchOption(SearchOptions& search, std::string_view name,
+                                           const std::string& value,
+                                           std::string_view decimalSeparator);
 
-// The budget belongs to the search, which has no ring table and no report: false, with the
-// reason, when the options do not go together.
-bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
-                        const std::string& reportFile, std::string& problem);
+// The budget belongs to the search, which has no ring table and no report: why the options
+// do not go together, if they do not.
+std::optional<std::string> searchOptionsProblem(const SearchOptions& search,
+                                                const std::string& ringsFile,
+                                                const std::string& reportFile);
 
 } // namespace cercles::cli

@@ -2,12 +2,14 @@
 
 #include "canvassinks.h"
 #include "fabricationoutput.h"
+#include "runfailures.h"
 #include "standardoutput.h"
 #include "templateoutput.h"
 
 #include "drawing/imagecanvas.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/messages.h"
 #include "engine/linestore.h"
 #include "engine/numbertext.h"
@@ -48,9 +50,43 @@ void showProgress(const packing::SearchProgress& progress)
     std::fflush(stderr);
 }
 
-} // namespace
+// Where the search's result is drawn: the record the trace is written from and, if asked
+// for, the image, drawn as the calls are made.
+class SearchDrawing {
+public:
+    explicit SearchDrawing(bool withImage)
+    {
+        canvas_.add(recording_);
+        if (withImage) {
+            image_.emplace(500, 500, QImage::Format_RGB32);
+            image_->fill(Qt::white);
+            imageCanvas_.emplace(*image_);
+            canvas_.add(*imageCanvas_);
+        }
+    }
+    SearchDrawing(const SearchDrawing&) = delete;
+    SearchDrawing& operator=(const SearchDrawing&) = delete;
 
-int runSearch(const Options& options, const std::string& decimalSeparator)
+    Canvas& canvas() { return canvas_; }
+    const RecordingCanvas& recording() const { return recording_; }
+    const QImage* image() const { return image_ ? &*image_ : nullptr; }
+
+private:
+    RecordingCanvas recording_;
+    std::optional<QImage> image_;
+    std::optional<ImageCanvas> imageCanvas_;
+    CanvasTee canvas_;
+};
+
+// What the search found and what its exports are made of; no layout when it stopped at an
+// error, whose message is then among the failures and in the model's problem.
+struct SearchResult {
+    std::optional<SearchedLayout> layout;
+    FabricationModel model;
+};
+
+SearchResult searchAndDraw(const Options& options, const std::string& decimalSeparator,
+                           SearchDrawing& drawing, RunFailures& failures)
 {
     const SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
                             decimalSeparator};
@@ -58,92 +94,87 @@ int runSearch(const Options& options, const std::string& decimalSeparator)
     limits.seconds = options.search.seconds;
     limits.evaluations = options.search.evaluations;
     limits.seed = options.search.seed;
-
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     std::function<void(const packing::SearchProgress&)> progress;
     if (terminal)
         progress = showProgress;
 
-    // The trace records the calls; the image, if asked for, is drawn as they are made.
-    RecordingCanvas recording;
-    CanvasTee canvas;
-    canvas.add(recording);
-    std::optional<QImage> image;
-    std::optional<ImageCanvas> imageCanvas;
-    if (!options.fabrication.image.empty()) {
-        image.emplace(500, 500, QImage::Format_RGB32);
-        image->fill(Qt::white);
-        imageCanvas.emplace(*image);
-        canvas.add(*imageCanvas);
-    }
-    FabricationModel model;
-    std::optional<SearchedLayout> layout;
-    std::optional<std::string> failure;
+    SearchResult result;
     try {
-        layout = searchMostHoles(texts, limits, progress);
+        result.layout = searchMostHoles(texts, limits, progress);
         // The last word on the terminal is the result, however often the search reported.
         if (progress)
-            progress({layout->holes.size(), 1.0, layout->secondsToBest});
-        drawSearchedLayout(canvas, *layout, options.holeColour);
-        model = searchedFabrication(*layout);
-    } catch (const Error& error) {
+            progress({result.layout->holes.size(), 1.0, result.layout->secondsToBest});
+        drawSearchedLayout(drawing.canvas(), *result.layout, options.holeColour);
+        result.model = searchedFabrication(*result.layout);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        result.layout.reset();
         // A run that stops at its texts leaves the canvas white, as the window's runs do.
-        canvas.repaint();
-        failure = error.what();
-        model.problem.assign(messages::kRunFailedPrefix);
-        model.problem += error.what();
-        model.problem += messages::kRunFailedSuffix;
+        drawing.canvas().repaint();
+        failures.add(userMessage(error));
+        result.model = FabricationModel{};
+        result.model.problem.assign(messages::kRunFailedPrefix);
+        try {
+            std::rethrow_exception(error);
+        } catch (const Error& stopped) {
+            result.model.problem += stopped.what();
+        } catch (...) {
+            result.model.problem += userMessage(error);
+        }
+        result.model.problem += messages::kRunFailedSuffix;
     }
     if (terminal) {
         std::fputs("\n", stderr);
-        if (layout)
-            std::cerr << comparisonLine(*layout) << '\n';
+        if (result.layout)
+            std::cerr << comparisonLine(*result.layout) << '\n';
     }
+    return result;
+}
 
+// The files asked for, each whatever became of the others, or the table and the count on
+// standard output when none is.
+void writeSearchOutputs(const Options& options, const std::string& decimalSeparator,
+                        const SearchResult& result, const SearchDrawing& drawing,
+                        RunFailures& failures)
+{
     LineStore coordinates;
-    if (layout)
-        writeCoordinateTable(*layout, decimalSeparator, coordinates);
-    try {
-        if (!options.coordinatesFile.empty() && layout)
+    if (result.layout)
+        writeCoordinateTable(*result.layout, decimalSeparator, coordinates);
+    if (!options.coordinatesFile.empty() && result.layout)
+        failures.attempt(options.coordinatesFile, [&] {
             writeFileReplacing(options.coordinatesFile, tableFileBytes(coordinates));
-        if (!options.traceFile.empty())
-            writeFileReplacing(options.traceFile, traceText(recording));
-    } catch (const Error& error) {
-        if (!failure)
-            failure = error.what();
-    }
-    std::optional<std::string> exportProblem =
-        writeFabricationFiles(options.fabrication, model, image ? &*image : nullptr);
-    if (!exportProblem)
-        exportProblem =
-            writeTemplateFile(options.drillingTemplate, model, options.fabrication.unit);
+        });
+    if (!options.traceFile.empty())
+        failures.attempt(options.traceFile, [&] {
+            writeFileReplacing(options.traceFile, traceText(drawing.recording()));
+        });
+    writeFabricationFiles(options.fabrication, result.model, drawing.image(), failures);
+    writeTemplateFile(options.drillingTemplate, result.model, options.fabrication.unit,
+                      failures);
 
-    std::optional<std::string> outputProblem;
-    if (options.outputFiles().empty() && layout) {
+    if (options.outputFiles.empty() && result.layout) {
         StandardOutput out;
         out.put(coordinates.joined());
         out.put("\n");
-        out.put(countCaption(static_cast<std::int64_t>(layout->holes.size())));
+        out.put(countCaption(static_cast<std::int64_t>(result.layout->holes.size())));
         out.put("\n");
-        outputProblem = out.close();
+        if (const auto problem = out.close())
+            failures.add(withClosingPeriod(*problem));
     }
-    if (layout && layout->latticeOnly)
-        std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';
+}
 
-    if (outputProblem) {
-        if (failure)
-            std::cerr << withClosingPeriod(*failure) << '\n';
-        std::cerr << withClosingPeriod(*outputProblem) << '\n';
-        return 1;
-    }
-    if (failure || exportProblem) {
-        if (failure)
-            std::cerr << withClosingPeriod(*failure) << '\n';
-        if (exportProblem && exportProblem != failure)
-            std::cerr << withClosingPeriod(*exportProblem) << '\n';
-        return 1;
-    }
-    return 0;
+} // namespace
+
+int runSearch(const Options& options, const std::string& decimalSeparator)
+{
+    RunFailures failures;
+    SearchDrawing drawing(!options.fabrication.image.empty());
+    const SearchResult result = searchAndDraw(options, decimalSeparator, drawing, failures);
+    writeSearchOutputs(options, decimalSeparator, result, drawing, failures);
+    if (result.layout && result.layout->latticeOnly)
+        std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';
+    return failures.report();
 }
 
 } // namespace cercles::cli
