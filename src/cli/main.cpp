@@ -7,6 +7,7 @@
 #include "searchrun.h"
 #include "standardoutput.h"
 #include "templateoutput.h"
+#include "threadbudget.h"
 
 #include "engine/error.h"
 #include "engine/errormessage.h"
@@ -121,7 +122,7 @@ int runLayouts(const cli::Options& options, const std::string& separator)
     return failures.report();
 }
 
-int run(const cli::Options& options)
+int run(const cli::Options& options, unsigned threads)
 {
     if (!options.openedReport.empty())
         return convert(options);
@@ -136,11 +137,11 @@ int run(const cli::Options& options)
         return 1;
     }
     if (options.search.enabled)
-        return cli::runSearch(options, separator);
+        return cli::runSearch(options, separator, threads);
     return runLayouts(options, separator);
 }
 
-int start(const std::vector<std::string>& arguments)
+int start(unsigned threads, const std::vector<std::string>& arguments)
 {
     const auto parsed =
         cli::parseOptions(arguments, systemDecimalSeparator().toStdString());
@@ -161,7 +162,7 @@ int start(const std::vector<std::string>& arguments)
     case cli::Options::Request::Run:
         break;
     }
-    return run(options);
+    return run(options, threads);
 }
 
 } // namespace
@@ -171,8 +172,9 @@ int main(int argc, char** argv)
     // Whatever escapes a run (a failed allocation on a huge plate, say) ends it with the
     // user's message and status 1; the files not yet committed are left as they were.
     try {
+        const cli::ThreadBudget threads;
         const cli::GuiApplicationScope application;
-        return start(std::vector<std::string>(argv + 1, argv + argc));
+        return start(threads.threads(), std::vector<std::string>(argv + 1, argv + argc));
     } catch (...) {
         const std::string message = withVisibleControls(userMessage(std::current_exception()));
         std::fprintf(stderr, "%s\n", message.c_str());

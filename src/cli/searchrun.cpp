@@ -86,7 +86,7 @@ struct SearchResult {
 };
 
 SearchResult searchAndDraw(const Options& options, const std::string& decimalSeparator,
-                           SearchDrawing& drawing, RunFailures& failures)
+                           unsigned threads, SearchDrawing& drawing, RunFailures& failures)
 {
     const SearchTexts texts{options.outerDiameter, options.holeDiameter, options.gap,
                             decimalSeparator};
@@ -94,6 +94,7 @@ SearchResult searchAndDraw(const Options& options, const std::string& decimalSep
     limits.seconds = options.search.seconds;
     limits.evaluations = options.search.evaluations;
     limits.seed = options.search.seed;
+    limits.threads = threads;
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     std::function<void(const packing::SearchProgress&)> progress;
     if (terminal)
@@ -166,11 +167,12 @@ void writeSearchOutputs(const Options& options, const std::string& decimalSepara
 
 } // namespace
 
-int runSearch(const Options& options, const std::string& decimalSeparator)
+int runSearch(const Options& options, const std::string& decimalSeparator, unsigned threads)
 {
     RunFailures failures;
     SearchDrawing drawing(!options.fabrication.image.empty());
-    const SearchResult result = searchAndDraw(options, decimalSeparator, drawing, failures);
+    const SearchResult result =
+        searchAndDraw(options, decimalSeparator, threads, drawing, failures);
     writeSearchOutputs(options, decimalSeparator, result, drawing, failures);
     if (result.layout && result.layout->latticeOnly)
         std::cerr << withClosingPeriod(kLatticeOnlyNotice) << '\n';

@@ -10,7 +10,7 @@ namespace cercles::cli {
 // asked for; on standard error, when that is a terminal, a progress line and at the end the
 // counts of the arrangements, the lattice and the search. Returns the exit
 // status: 0 when the search completed, 1 when it stopped at an error or a file could not be
-// written.
-int runSearch(const Options& options, const std::string& decimalSeparator);
+// written. The search uses `threads` threads.
+int runSearch(const Options& options, const std::string& decimalSeparator, unsigned threads);
 
 } // namespace cercles::cli

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,68 @@ inline int waitForCli(const SpawnedCli& spawned)
     if (spawned.pid < 0)
         return -1;
     return waitForExit(spawned.pid);
+}
+
+// Limits a child run is held to; 0 leaves a limit as the test's own.
+struct CliLimits {
+    rlim_t addressSpace = 0; // bytes (RLIMIT_AS)
+    rlim_t descriptors = 0;  // RLIMIT_NOFILE
+};
+
+// Runs the tool to the end in `folder` under `limits`, its standard output and standard error
+// gathered in files of the folder; `environment` as for runCli. After `timeoutSeconds` the
+// run is killed.
+inline CliResult runCliIn(const std::string& folder, const std::vector<std::string>& arguments,
+                          CliLimits limits = {}, const std::vector<std::string>& environment = {},
+                          int timeoutSeconds = 120)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& wanted : environment)
+            replaced = replaced || wanted.substr(0, wanted.find('=')) ==
+                                       entry.substr(0, entry.find('='));
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> argv = {CERCLES_CLI_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argp = pointersTo(argv);
+    const std::vector<char*> envp = pointersTo(env);
+    const std::string outPath = folder + "/.stdout";
+    const std::string errPath = folder + "/.stderr";
+
+    // Only async-signal-safe calls between fork and exec: the test runs threads.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::close(out);
+        ::close(err);
+        if (limits.addressSpace) {
+            const struct rlimit limit = {limits.addressSpace, limits.addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        if (limits.descriptors) {
+            const struct rlimit limit = {limits.descriptors, limits.descriptors};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(127);
+    }
+    CliResult result;
+    if (pid > 0)
+        result.exitCode = waitForExit(pid, timeoutSeconds);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return result;
 }
 
 inline std::vector<std::string> splitLines(const std::string& text, const std::string& ending = "\n")
