@@ -12,6 +12,7 @@
 #include "engine/error.h"
 #include "engine/errormessage.h"
 #include "engine/linestore.h"
+#include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "engine/shownname.h"
 #include "fabrication/fabrication.h"
@@ -19,11 +20,16 @@
 #include "version.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <iostream>
 #include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -165,10 +171,31 @@ int start(unsigned threads, const std::vector<std::string>& arguments)
     return run(options, threads);
 }
 
+// The last guard: an allocation that fails in a library frame that may not throw (Qt's
+// painter ends its document in its destructor, while an earlier failure unwinds) ends the run
+// as any failed allocation does. Nothing is allocated here; the files not committed are left
+// as they were, as after any failed run.
+[[noreturn]] void endOnFailedAllocation()
+{
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            const std::string_view message = messages::kOutOfMemory;
+            if (::write(STDERR_FILENO, message.data(), message.size()) >= 0)
+                (void)::write(STDERR_FILENO, "\n", 1);
+            ::_exit(1);
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::set_terminate(endOnFailedAllocation);
     // Whatever escapes a run (a failed allocation on a huge plate, say) ends it with the
     // user's message and status 1; the files not yet committed are left as they were.
     try {

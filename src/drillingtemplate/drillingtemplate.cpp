@@ -4,6 +4,7 @@
 #include "templateplan.h"
 
 #include "engine/error.h"
+#include "qtsupport/fontcheck.h"
 #include "engine/messages.h"
 #include "fileio/atomicfile.h"
 
@@ -64,6 +65,7 @@ std::string drillingTemplatePdf(const FabricationModel& model, LengthUnit unit, 
                                 std::string_view arrangement)
 {
     const TemplatePlan plan = planTemplate(model, unit, paper, arrangement);
+    requireLoadedFont(templateFont(false), "du gabarit de perçage");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

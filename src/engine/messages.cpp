@@ -74,6 +74,12 @@ std::string fontNotTrueType(std::string_view missingTable)
            std::string(missingTable);
 }
 
+std::string fontNotLoaded(std::string_view whose, std::string_view cause)
+{
+    return "La police " + std::string(whose) + " n'a pas pu être chargée (" + std::string(cause) +
+           ") ; rien n'a été enregistré";
+}
+
 std::string damagedMissingSection(std::string_view keyword)
 {
     return "rubrique « " + std::string(keyword) + " » absente";

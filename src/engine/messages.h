@@ -53,6 +53,11 @@ inline constexpr std::string_view kPageNotCompressed =
     "Impossible de compresser une page du rapport";
 inline constexpr std::string_view kFontHasNoEmSize =
     "La police du rapport n'a pas de taille de cadratin";
+// A document's font that no file could be loaded for: "La police du rapport n'a pas pu être
+// chargée (trop de fichiers ouverts) ; rien n'a été enregistré".
+std::string fontNotLoaded(std::string_view whose, std::string_view cause);
+inline constexpr std::string_view kFontTooManyOpenFiles = "trop de fichiers ouverts";
+inline constexpr std::string_view kNoFontLoaded = "aucun fichier de police n'a pu être lu";
 // The error box's text when memory runs out.
 inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante.";
 // The error box's text for an error of no known kind.
