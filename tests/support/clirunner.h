@@ -191,8 +191,8 @@ inline CliResult runCliIn(const std::string& folder, const std::vector<std::stri
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
             ::chdir(folder.c_str()) != 0)
             ::_exit(126);
-        ::close(out);
-        ::close(err);
+        // The test's own descriptors would count against the child's limit.
+        ::close_range(3, ~0U, 0);
         if (limits.addressSpace) {
             const struct rlimit limit = {limits.addressSpace, limits.addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
