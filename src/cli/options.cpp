@@ -47,7 +47,8 @@ const char* const kHelp =
     "  --ouvrir FICHIER.rapport convertit un rapport enregistré, sans calcul, vers --rapport\n"
     "  --gabarit FICHIER.pdf    enregistre le gabarit de perçage à l'échelle 1:1 en PDF\n"
     "  --papier A4|A3|Letter    le papier du gabarit (par défaut A4)\n"
-    "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s)\n"
+    "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s), lu comme\n"
+    "                           les longueurs (3,5 ; 1e2)\n"
     "  --graine N               la graine de la recherche (par défaut 1)\n"
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
     "                           même résultat\n"
@@ -56,8 +57,10 @@ const char* const kHelp =
     "\n"
     "Sans option de fichier, affiche le tableau des anneaux, le tableau des coordonnées et le\n"
     "nombre de trous.\n"
+    "Chaque option se donne une seule fois.\n"
     "Code de sortie : 0 quand le calcul va à son terme, 1 quand il s'arrête sur une erreur\n"
-    "(le message est sur la sortie d'erreur), 2 pour un mauvais usage.\n";
+    "ou qu'une sortie ne peut pas être écrite (chaque message est sur la sortie d'erreur),\n"
+    "2 pour un mauvais usage.\n";
 
 namespace {
 
