@@ -1,11 +1,11 @@
 #include "guiapplication.h"
 
 #include "engine/error.h"
-#include "engine/messages.h"
 #include "fileio/atomicfile.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <cerrno>
@@ -22,22 +22,11 @@ GuiApplicationScope* current = nullptr;
 
 } // namespace
 
-GuiApplicationScope::GuiApplicationScope()
-{
-    current = this;
-}
-
-GuiApplicationScope::~GuiApplicationScope()
-{
-    application_.reset();
-    if (!runtimeFolder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(runtimeFolder_, ignored);
-    }
-    current = nullptr;
-}
-
 namespace {
+
+// Followed by the cause.
+constexpr std::string_view kDrawingCannotStart =
+    "Impossible de préparer le dessin du rapport et du gabarit";
 
 // Qt ends the process when its platform plugin cannot be opened, which a process short of
 // descriptors (ulimit -n) cannot do: the shortage is told as an error first.
@@ -57,10 +46,42 @@ void requireSpareDescriptors()
     for (int i = 0; i < count; ++i)
         ::close(opened[i]);
     if (count < kNeeded)
-        throw Error(std::string(messages::kDrawingCannotStart) + " : " + describeFileError(error));
+        throw Error(std::string(kDrawingCannotStart) + " : " + describeFileError(error));
+}
+
+// Qt's own notices (a plugin it could not open, a missing runtime folder) are not the user's
+// business: the tool says what went wrong in its own words. Where Qt cannot go on (no
+// platform plugin could be loaded, short of memory or descriptors), it would abort; the run
+// ends instead as a failed run, its files not yet written left as they were.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return;
+    constexpr std::string_view kEnd = "Impossible de préparer le dessin du rapport et du gabarit.\n";
+    if (::write(STDERR_FILENO, kEnd.data(), kEnd.size()) < 0) {
+        // Nothing is left to tell it with.
+    }
+    ::_exit(1);
 }
 
 } // namespace
+
+GuiApplicationScope::GuiApplicationScope()
+{
+    current = this;
+    // Images are drawn and encoded with Qt too, with or without the application.
+    qInstallMessageHandler(quietQtMessages);
+}
+
+GuiApplicationScope::~GuiApplicationScope()
+{
+    application_.reset();
+    if (!runtimeFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeFolder_, ignored);
+    }
+    current = nullptr;
+}
 
 void GuiApplicationScope::start()
 {

@@ -11,7 +11,8 @@ namespace cercles::cli {
 // first time a report or a template asks for it, and ended with the scope. It always runs on
 // the offscreen platform, whatever QT_QPA_PLATFORM says, since the tool shows nothing; and
 // where XDG_RUNTIME_DIR is unset it gets a private runtime folder in the system's temporary
-// folder, removed with the scope, instead of Qt's notice on standard error.
+// folder, removed with the scope, instead of Qt's notice on standard error. Qt's other
+// notices are not shown, and where Qt would abort the run ends as a failed run (status 1).
 class GuiApplicationScope {
 public:
     GuiApplicationScope();

@@ -57,9 +57,6 @@ inline constexpr std::string_view kFontHasNoEmSize =
 // chargée (trop de fichiers ouverts) ; rien n'a été enregistré".
 std::string fontNotLoaded(std::string_view whose, std::string_view cause);
 inline constexpr std::string_view kFontTooManyOpenFiles = "trop de fichiers ouverts";
-// cercles-cli, when the drawing that fonts and PDF need cannot start (followed by the cause).
-inline constexpr std::string_view kDrawingCannotStart =
-    "Impossible de préparer le dessin du rapport et du gabarit";
 inline constexpr std::string_view kNoFontLoaded = "aucun fichier de police n'a pu être lu";
 // The error box's text when memory runs out.
 inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante.";

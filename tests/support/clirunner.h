@@ -67,6 +67,24 @@ inline int waitForExit(pid_t pid, int timeoutSeconds = 0)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The test's own environment with `environment`'s entries ("NAME=value") replacing or adding
+// to it.
+inline std::vector<std::string> withEnvironment(const std::vector<std::string>& environment)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& wanted : environment)
+            replaced = replaced || wanted.substr(0, wanted.find('=')) == name;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
+    return env;
+}
+
 // `environment` entries ("NAME=value") replace or add to the test's own environment.
 inline CliResult runCli(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment = {},
@@ -81,17 +99,7 @@ inline CliResult runCli(const std::vector<std::string>& arguments,
     const std::string outPath = (folder / "out").string();
     const std::string errPath = (folder / "err").string();
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& wanted : environment)
-            replaced = replaced || wanted.substr(0, wanted.find('=')) == name;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> env = withEnvironment(environment);
 
     std::vector<std::string> argv = {CERCLES_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -165,17 +173,7 @@ inline CliResult runCliIn(const std::string& folder, const std::vector<std::stri
                           CliLimits limits = {}, const std::vector<std::string>& environment = {},
                           int timeoutSeconds = 120)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& wanted : environment)
-            replaced = replaced || wanted.substr(0, wanted.find('=')) ==
-                                       entry.substr(0, entry.find('='));
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> env = withEnvironment(environment);
     std::vector<std::string> argv = {CERCLES_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argp = pointersTo(argv);
