@@ -135,3 +135,38 @@ TEST_F(PartialFailure, ANameWithALineFeedKeepsTheMessageOnOneLine)
 }
 
 } // namespace
+
+namespace {
+
+// The system locale's separator: read with the search's numbers, and refused for a table
+// file when Windows-1252 cannot hold it, before anything is written.
+TEST_F(PartialFailure, TheLocalesSeparatorReadsTheNumbersAndMustFitTheTables)
+{
+    const std::vector<std::string> french = {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"};
+    const CliResult comma = runCliIn(folder.string(),
+                                     {"--forme", "optimise", "--duree", "0,2", "--evaluations",
+                                      "1e2", "--csv", "h.csv", "40", "12", "1"},
+                                     {}, french);
+    EXPECT_EQ(comma.exitCode, 0) << comma.err;
+    EXPECT_NE(text("h.csv"), "old");
+
+    const std::vector<std::string> arabic = {"LC_ALL=ar_EG.UTF-8", "LANG=ar_EG.UTF-8"};
+    const CliResult table =
+        runCliIn(folder.string(), {"--anneaux", "new.txt", "--csv", "h2.csv", "200", "12", "1"},
+                 {}, arabic);
+    EXPECT_EQ(table.exitCode, 1);
+    EXPECT_EQ(table.err, "Le séparateur décimal de la langue du système, « \u066B », ne peut "
+                         "pas servir : les tableaux enregistrés sont en Windows-1252, qui n'a "
+                         "pas ce caractère ; choisir un autre séparateur avec --separateur.\n");
+    EXPECT_FALSE(fs::exists(folder / "new.txt"));
+    EXPECT_FALSE(fs::exists(folder / "h2.csv"));
+    // Standard output is UTF-8, and another separator may be chosen.
+    EXPECT_EQ(runCliIn(folder.string(), {"200", "12", "1"}, {}, arabic).exitCode, 0);
+    EXPECT_EQ(runCliIn(folder.string(), {"--separateur", ",", "--anneaux", "new.txt", "200",
+                                         "12", "1"},
+                       {}, arabic)
+                  .exitCode,
+              0);
+}
+
+} // namespace
