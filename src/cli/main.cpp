@@ -69,18 +69,6 @@ int convert(const cli::Options& options)
     return failures.report();
 }
 
-// The text a run's own error leaves in the exports' "Rien n'est exporté" message.
-std::string runErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& stopped) {
-        return stopped.what();
-    } catch (...) {
-        return userMessage(std::current_exception());
-    }
-}
-
 int runLayouts(const cli::Options& options, const std::string& separator)
 {
     const bool toStandardOutput = options.outputFiles.empty();
@@ -100,7 +88,7 @@ int runLayouts(const cli::Options& options, const std::string& separator)
                   outcome);
     } catch (...) {
         failures.add(userMessage(std::current_exception()));
-        failure = runErrorText(std::current_exception());
+        failure = cli::stoppedRunText(std::current_exception());
     }
     // The report prints zero lengths when the run stopped before reading them.
     const LayoutParameters parameters = outcome.parameters.value_or(LayoutParameters{});

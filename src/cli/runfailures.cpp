@@ -1,5 +1,6 @@
 #include "runfailures.h"
 
+#include "engine/error.h"
 #include "engine/errormessage.h"
 #include "engine/shownname.h"
 #include "fileio/atomicfile.h"
@@ -17,6 +18,17 @@ std::string outputFailure(const std::string& path, std::exception_ptr error)
     } catch (const WriteFailure& failure) {
         return "Erreur d'écriture dans le fichier " + shownName(path) + " : " +
                describeFileError(failure.errorNumber()) + ".";
+    } catch (...) {
+        return userMessage(std::current_exception());
+    }
+}
+
+std::string stoppedRunText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& stopped) {
+        return stopped.what();
     } catch (...) {
         return userMessage(std::current_exception());
     }

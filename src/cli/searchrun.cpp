@@ -116,13 +116,7 @@ SearchResult searchAndDraw(const Options& options, const std::string& decimalSep
         failures.add(userMessage(error));
         result.model = FabricationModel{};
         result.model.problem.assign(messages::kRunFailedPrefix);
-        try {
-            std::rethrow_exception(error);
-        } catch (const Error& stopped) {
-            result.model.problem += stopped.what();
-        } catch (...) {
-            result.model.problem += userMessage(error);
-        }
+        result.model.problem += stoppedRunText(error);
         result.model.problem += messages::kRunFailedSuffix;
     }
     if (terminal) {
