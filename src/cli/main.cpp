@@ -14,6 +14,7 @@
 #include "engine/linestore.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
+#include "engine/parallelism.h"
 #include "engine/shownname.h"
 #include "fabrication/fabrication.h"
 #include "qtsupport/decimalseparator.h"
@@ -69,7 +70,7 @@ int convert(const cli::Options& options)
     return failures.report();
 }
 
-int runLayouts(const cli::Options& options, const std::string& separator)
+int runLayouts(const cli::Options& options, const std::string& separator, unsigned threads)
 {
     const bool toStandardOutput = options.outputFiles.empty();
     cli::RunFailures failures;
@@ -84,10 +85,12 @@ int runLayouts(const cli::Options& options, const std::string& separator)
                          !options.drillingTemplate.path.empty();
     std::string failure;
     try {
+        // On one thread the thread pool is not started at all: under a tight address-space
+        // limit, its own start can fail where it cannot say so.
         runLayout(options.arrangement, input, {sinks.canvas(), sinks.rings(), sinks.coordinates()},
-                  outcome);
+                  outcome, threads == 1 ? Parallelism::serial() : Parallelism{});
     } catch (...) {
-        failures.add(userMessage(std::current_exception()));
+        failures.add(cli::runFailure(std::current_exception()));
         failure = cli::stoppedRunText(std::current_exception());
     }
     // The report prints zero lengths when the run stopped before reading them.
@@ -132,7 +135,7 @@ int run(const cli::Options& options, unsigned threads)
     }
     if (options.search.enabled)
         return cli::runSearch(options, separator, threads);
-    return runLayouts(options, separator);
+    return runLayouts(options, separator, threads);
 }
 
 int start(unsigned threads, const std::vector<std::string>& arguments)
@@ -188,10 +191,21 @@ int main(int argc, char** argv)
     // user's message and status 1; the files not yet committed are left as they were.
     try {
         const cli::ThreadBudget threads;
-        const cli::GuiApplicationScope application;
-        return start(threads.threads(), std::vector<std::string>(argv + 1, argv + argc));
+        int status = 1;
+        {
+            const cli::GuiApplicationScope application;
+            status = start(threads.threads(), std::vector<std::string>(argv + 1, argv + argc));
+        }
+        // Out of memory, the thread pool's own teardown may fail in turn, where it cannot
+        // throw: the run is over and told, so the process ends without it.
+        if (cli::memoryRanOut()) {
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        return status;
     } catch (...) {
-        const std::string message = withVisibleControls(userMessage(std::current_exception()));
+        const std::string message =
+            withVisibleControls(cli::runFailure(std::current_exception()));
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }

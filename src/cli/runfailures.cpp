@@ -7,6 +7,8 @@
 #include "fileio/writefailure.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <cstdio>
 
 namespace cercles::cli {
@@ -19,8 +21,36 @@ std::string outputFailure(const std::string& path, std::exception_ptr error)
         return "Erreur d'écriture dans le fichier " + shownName(path) + " : " +
                describeFileError(failure.errorNumber()) + ".";
     } catch (...) {
-        return userMessage(std::current_exception());
+        return runFailure(std::current_exception());
     }
+}
+
+namespace {
+
+std::atomic<bool> outOfMemory{false};
+
+// Notes a failed allocation, for memoryRanOut().
+void noteKind(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool memoryRanOut()
+{
+    return outOfMemory;
+}
+
+std::string runFailure(std::exception_ptr error)
+{
+    noteKind(error);
+    return userMessage(error);
 }
 
 std::string stoppedRunText(std::exception_ptr error)

@@ -27,6 +27,13 @@ private:
     std::vector<std::string> messages_;
 };
 
+// What the user reads of a run's own failure, as the error funnel says it; a failed
+// allocation is noted for memoryRanOut().
+std::string runFailure(std::exception_ptr error);
+
+// Whether a failure told so far was a failed allocation.
+bool memoryRanOut();
+
 // The words a run's own error leaves inside the exports' "Rien n'est exporté : le dernier
 // calcul s'est arrêté sur l'erreur « … »": an Error's text as it is, anything else as the
 // error funnel says it.

@@ -113,7 +113,7 @@ SearchResult searchAndDraw(const Options& options, const std::string& decimalSep
         result.layout.reset();
         // A run that stops at its texts leaves the canvas white, as the window's runs do.
         drawing.canvas().repaint();
-        failures.add(userMessage(error));
+        failures.add(runFailure(error));
         result.model = FabricationModel{};
         result.model.problem.assign(messages::kRunFailedPrefix);
         result.model.problem += stoppedRunText(error);
