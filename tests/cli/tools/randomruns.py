@@ -142,6 +142,10 @@ def main():
                 status = 128 - status
             statuses[status] += 1
             what = finding(status, err, timed_out)
+            if what and any(limit.startswith("--nofile") for limit in command[1:3]):
+                # Told apart: a sanitizer short of descriptors cannot read the process's
+                # memory map to check a type, and may report that as a fault.
+                what += " (with a descriptor limit)"
             if what:
                 findings[what].append((command[1:], err[-600:]))
             shutil.rmtree(folder)
