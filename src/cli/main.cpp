@@ -194,7 +194,8 @@ int main(int argc, char** argv)
         int status = 1;
         {
             const cli::GuiApplicationScope application;
-            status = start(threads.threads(), std::vector<std::string>(argv + 1, argv + argc));
+            const std::vector<std::string> arguments(argv + 1, argv + argc);
+            status = threads.run([&] { return start(threads.threads(), arguments); });
         }
         // Out of memory, the thread pool's own teardown may fail in turn, where it cannot
         // throw: the run is over and told, so the process ends without it.

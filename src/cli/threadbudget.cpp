@@ -1,5 +1,7 @@
 #include "threadbudget.h"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -41,6 +43,14 @@ ThreadBudget::ThreadBudget()
     // Without a limit, malloc keeps its own choice of arenas.
     if (addressSpaceLimit())
         ::mallopt(M_ARENA_MAX, static_cast<int>(threads_));
+}
+
+int ThreadBudget::run(const std::function<int()>& body) const
+{
+    tbb::task_arena arena(static_cast<int>(threads_));
+    int status = 1;
+    arena.execute([&] { status = body(); });
+    return status;
 }
 
 } // namespace cercles::cli

@@ -2,6 +2,8 @@
 
 #include <tbb/global_control.h>
 
+#include <functional>
+
 namespace cercles::cli {
 
 // The threads a run may use, and their hold on malloc and oneTBB for the life of the object:
@@ -13,6 +15,9 @@ public:
     ThreadBudget();
 
     unsigned threads() const { return threads_; }
+    // Runs `body` with every parallel step within the budget (the layouts, the report's
+    // pages): on the calling thread alone when the budget is one, no worker ever started.
+    int run(const std::function<int()>& body) const;
 
 private:
     unsigned threads_;
