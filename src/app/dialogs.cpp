@@ -3,6 +3,7 @@
 #include "drillprogramdialog.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
@@ -32,19 +33,16 @@ Dialogs::askDrillParameters(QWidget* parent, const drill::DrillParameters& initi
 
 void showingErrors(Dialogs& dialogs, QWidget* parent, const std::function<void()>& body) noexcept
 {
-    QString message;
+    std::exception_ptr error;
     try {
         body();
         return;
-    } catch (const std::bad_alloc&) {
-        message = toQString(messages::kOutOfMemory);
-    } catch (const std::exception& error) {
-        message = QString::fromStdString(withClosingPeriod(error.what()));
     } catch (...) {
-        message = toQString(messages::kUnexpectedError);
+        error = std::current_exception();
     }
     try {
-        dialogs.showError(parent, QString::fromUtf8(kApplicationTitle), message);
+        dialogs.showError(parent, QString::fromUtf8(kApplicationTitle),
+                          QString::fromStdString(userMessage(error)));
     } catch (...) {
         // Nothing is left to tell it with; the handler ends here all the same.
     }

@@ -25,6 +25,7 @@ public:
     void moveTo(std::int32_t x, std::int32_t y) override { trace(CanvasCall::moveTo(x, y)); }
     void lineTo(std::int32_t x, std::int32_t y) override { trace(CanvasCall::lineTo(x, y)); }
 
+    const std::string& path() const { return file_.path(); }
     void commit() { file_.commit(); }
 
 private:

@@ -1,7 +1,5 @@
 #include "deferredfile.h"
 
-#include "engine/error.h"
-
 namespace cercles::cli {
 
 DeferredFile::DeferredFile(const std::string& path, bool held) : path_(path), holding_(held)
@@ -9,12 +7,23 @@ DeferredFile::DeferredFile(const std::string& path, bool held) : path_(path), ho
     open();
 }
 
+// Whatever stopped the file, a full disk as much as a failed allocation, is its own failure
+// and not the run's.
+void DeferredFile::failed()
+{
+    if (!problem_)
+        problem_ = std::current_exception();
+    file_.reset();
+    held_.clear();
+    held_.shrink_to_fit();
+}
+
 void DeferredFile::open()
 {
     try {
         file_ = std::make_unique<AtomicFile>(path_);
-    } catch (const Error& error) {
-        problem_ = error.what();
+    } catch (...) {
+        failed();
     }
 }
 
@@ -22,17 +31,14 @@ void DeferredFile::write(std::string_view bytes)
 {
     if (!file_)
         return;
-    if (holding_) {
-        held_ += bytes;
-        written_ = true;
-        return;
-    }
     try {
-        file_->write(bytes);
+        if (holding_)
+            held_ += bytes;
+        else
+            file_->write(bytes);
         written_ = true;
-    } catch (const Error& error) {
-        problem_ = error.what();
-        file_.reset();
+    } catch (...) {
+        failed();
     }
 }
 
@@ -49,7 +55,7 @@ void DeferredFile::restart()
 void DeferredFile::commit()
 {
     if (problem_)
-        throw Error(*problem_);
+        std::rethrow_exception(problem_);
     if (!file_)
         return;
     file_->write(held_);

@@ -2,8 +2,8 @@
 
 #include "fileio/atomicfile.h"
 
+#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +17,8 @@ class DeferredFile {
 public:
     explicit DeferredFile(const std::string& path, bool held = false);
 
+    const std::string& path() const { return path_; }
+
     void write(std::string_view bytes);
     // Starts the file again, empty.
     void restart();
@@ -25,10 +27,11 @@ public:
 
 private:
     void open();
+    void failed();
 
     std::string path_;
     std::unique_ptr<AtomicFile> file_;
-    std::optional<std::string> problem_;
+    std::exception_ptr problem_;
     std::string held_;
     bool holding_ = false;
     bool written_ = false;

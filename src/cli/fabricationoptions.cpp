@@ -2,29 +2,15 @@
 
 namespace cercles::cli {
 
-bool setFabricationOption(FabricationFiles& files, std::string_view name,
-                          const std::string& value, std::string& problem)
+std::optional<std::string> setFabricationUnit(FabricationFiles& files, const std::string& value)
 {
-    if (name == "--unite") {
-        if (value == "mm")
-            files.unit = LengthUnit::Millimetre;
-        else if (value == "in")
-            files.unit = LengthUnit::Inch;
-        else {
-            problem = "unité inconnue : " + value + " (mm ou in)";
-            return false;
-        }
-        return true;
-    }
-    if (value.empty()) {
-        problem = "l'option " + std::string(name) + " attend un nom de fichier";
-        return false;
-    }
-    (name == "--dxf"   ? files.dxf
-     : name == "--svg" ? files.svg
-     : name == "--csv" ? files.csv
-                       : files.image) = value;
-    return true;
+    if (value == "mm")
+        files.unit = LengthUnit::Millimetre;
+    else if (value == "in")
+        files.unit = LengthUnit::Inch;
+    else
+        return "unité inconnue : " + value + " (mm ou in)";
+    return std::nullopt;
 }
 
 } // namespace cercles::cli

@@ -2,8 +2,8 @@
 
 #include "fabrication/fabrication.h"
 
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace cercles::cli {
 
@@ -18,9 +18,7 @@ struct FabricationFiles {
     bool any() const { return !dxf.empty() || !svg.empty() || !csv.empty() || !image.empty(); }
 };
 
-// Applies one of the options above (--dxf, --svg, --csv, --image, --unite); false, with the
-// reason in `problem`, when the value does not fit.
-bool setFabricationOption(FabricationFiles& files, std::string_view name,
-                          const std::string& value, std::string& problem);
+// Applies --unite; why the value does not fit, if it does not.
+std::optional<std::string> setFabricationUnit(FabricationFiles& files, const std::string& value);
 
 } // namespace cercles::cli

@@ -1,7 +1,7 @@
 #include "fabricationoutput.h"
 
 #include "drawing/pngbytes.h"
-#include "engine/error.h"
+#include "engine/errormessage.h"
 #include "fabrication/dxfwriter.h"
 #include "fabrication/holecsv.h"
 #include "fabrication/svgwriter.h"
@@ -13,10 +13,11 @@ namespace cercles::cli {
 
 namespace {
 
+using StreamedWriter = void (*)(const FabricationModel&, LengthUnit, const ByteWriter&);
+
 // Streams a writer's output into the file, which replaces its destination once complete.
-void writeStreamed(const std::string& path,
-                   void (*write)(const FabricationModel&, LengthUnit, const ByteWriter&),
-                   const FabricationModel& model, LengthUnit unit)
+void writeStreamed(const std::string& path, StreamedWriter write, const FabricationModel& model,
+                   LengthUnit unit)
 {
     AtomicFile file(path);
     write(model, unit, [&](std::string_view bytes) { file.write(bytes); });
@@ -25,26 +26,25 @@ void writeStreamed(const std::string& path,
 
 } // namespace
 
-std::optional<std::string> writeFabricationFiles(const FabricationFiles& files,
-                                                 const FabricationModel& model,
-                                                 const QImage* canvas)
+void writeFabricationFiles(const FabricationFiles& files, const FabricationModel& model,
+                           const QImage* canvas, RunFailures& failures)
 {
+    if (!files.image.empty() && canvas)
+        failures.attempt(files.image, [&] { writeFileReplacing(files.image, pngBytes(*canvas)); });
+    if (files.dxf.empty() && files.svg.empty() && files.csv.empty())
+        return;
     try {
-        if (!files.image.empty() && canvas)
-            writeFileReplacing(files.image, pngBytes(*canvas));
-        if (files.dxf.empty() && files.svg.empty() && files.csv.empty())
-            return std::nullopt;
         requireExportable(model);
-        if (!files.dxf.empty())
-            writeStreamed(files.dxf, writeDxf, model, files.unit);
-        if (!files.svg.empty())
-            writeStreamed(files.svg, writeSvg, model, files.unit);
-        if (!files.csv.empty())
-            writeStreamed(files.csv, writeHoleCsv, model, files.unit);
-    } catch (const Error& error) {
-        return std::string(error.what());
+    } catch (...) {
+        failures.add(userMessage(std::current_exception()));
+        return;
     }
-    return std::nullopt;
+    for (const auto& [path, writer] : {std::pair{&files.dxf, &writeDxf},
+                                       std::pair{&files.svg, &writeSvg},
+                                       std::pair{&files.csv, &writeHoleCsv}}) {
+        if (!path->empty())
+            failures.attempt(*path, [&] { writeStreamed(*path, writer, model, files.unit); });
+    }
 }
 
 } // namespace cercles::cli

@@ -1,23 +1,23 @@
 #include "gcodeoptions.h"
 
-#include <algorithm>
-#include <charconv>
+#include "engine/decimalparser.h"
+#include "engine/error.h"
+
 #include <cmath>
 
 namespace cercles::cli {
 
 namespace {
 
-// A number as typed, with "." or "," as the decimal separator.
-std::optional<double> number(std::string text)
+std::optional<double> number(const std::string& text, std::string_view separator)
 {
-    std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    try {
+        const long double value = parseDecimal(text, separator);
+        if (std::isfinite(value))
+            return static_cast<double>(value);
+    } catch (const Error&) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -42,51 +42,31 @@ bool GcodeFile::anyParameter() const
            origin;
 }
 
-bool isGcodeOption(std::string_view name)
+std::optional<std::string> setGcodeOption(GcodeFile& file, std::string_view name,
+                                          const std::string& value,
+                                          std::string_view decimalSeparator)
 {
-    return name == "--gcode" || name == "--profondeur" || name == "--securite" ||
-           name == "--degagement" || name == "--avance" || name == "--broche" ||
-           name == "--debourrage" || name == "--cycle" || name == "--origine";
-}
-
-bool setGcodeOption(GcodeFile& file, std::string_view name, const std::string& value,
-                    std::string& problem)
-{
-    if (name == "--gcode") {
-        if (value.empty()) {
-            problem = "l'option --gcode attend un nom de fichier";
-            return false;
-        }
-        file.path = value;
-        return true;
-    }
     if (name == "--cycle") {
         if (value == "explicite")
             file.cycle = drill::DrillCycle::Explicit;
         else if (value == "g81")
             file.cycle = drill::DrillCycle::Canned;
-        else {
-            problem = "cycle inconnu : " + value + " (explicite ou g81)";
-            return false;
-        }
-        return true;
+        else
+            return "cycle inconnu : " + value + " (explicite ou g81)";
+        return std::nullopt;
     }
     if (name == "--origine") {
         if (value == "centre")
             file.origin = drill::ProgramOrigin::Centre;
         else if (value == "coin")
             file.origin = drill::ProgramOrigin::Corner;
-        else {
-            problem = "origine inconnue : " + value + " (centre ou coin)";
-            return false;
-        }
-        return true;
+        else
+            return "origine inconnue : " + value + " (centre ou coin)";
+        return std::nullopt;
     }
-    const std::optional<double> v = number(value);
-    if (!v) {
-        problem = "nombre attendu pour " + std::string(name) + " : " + value;
-        return false;
-    }
+    const std::optional<double> v = number(value, decimalSeparator);
+    if (!v)
+        return "nombre attendu pour " + std::string(name) + " : " + value;
     std::optional<double>& target = name == "--profondeur"   ? file.depth
                                     : name == "--securite"   ? file.safeHeight
                                     : name == "--degagement" ? file.retractHeight
@@ -94,25 +74,23 @@ bool setGcodeOption(GcodeFile& file, std::string_view name, const std::string& v
                                     : name == "--broche"     ? file.spindleSpeed
                                                              : file.peck;
     target = v;
-    return true;
+    return std::nullopt;
 }
 
-bool checkGcodeOptions(const GcodeFile& file, LengthUnit unit, std::string& problem)
+std::optional<std::string> gcodeOptionsProblem(const GcodeFile& file, LengthUnit unit)
 {
     if (file.path.empty()) {
         if (!file.anyParameter())
-            return true;
-        problem = "les options du programme de perçage demandent --gcode FICHIER";
-        return false;
+            return std::nullopt;
+        return "les options du programme de perçage demandent --gcode FICHIER";
     }
-    if (const auto why = drill::parameterProblem(file.parameters(unit))) {
-        problem = *why;
+    if (auto why = drill::parameterProblem(file.parameters(unit))) {
         // The usage line that follows reads better without the sentence's period.
-        if (!problem.empty() && problem.back() == '.')
-            problem.pop_back();
-        return false;
+        if (!why->empty() && why->back() == '.')
+            why->pop_back();
+        return why;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace cercles::cli

@@ -28,15 +28,13 @@ struct GcodeFile {
     bool anyParameter() const;
 };
 
-// Whether `name` is one of the options above, all of which take a value.
-bool isGcodeOption(std::string_view name);
+// Applies one of the parameters, its number read as the lengths are (with the run's decimal
+// separator, an exponent allowed); why the value does not fit, if it does not.
+std::optional<std::string> setGcodeOption(GcodeFile& file, std::string_view name,
+                                          const std::string& value,
+                                          std::string_view decimalSeparator);
 
-// Applies one of them; false, with the reason in `problem`, when the value does not fit.
-bool setGcodeOption(GcodeFile& file, std::string_view name, const std::string& value,
-                    std::string& problem);
-
-// Once every option is read: false, with the reason in `problem`, for parameters without
-// --gcode or parameters that make no program.
-bool checkGcodeOptions(const GcodeFile& file, LengthUnit unit, std::string& problem);
+// Once every option is read: parameters without --gcode, or parameters that make no program.
+std::optional<std::string> gcodeOptionsProblem(const GcodeFile& file, LengthUnit unit);
 
 } // namespace cercles::cli

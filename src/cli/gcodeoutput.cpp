@@ -1,22 +1,18 @@
 #include "gcodeoutput.h"
 
 #include "drillprogram/drillprogram.h"
-#include "engine/error.h"
 
 namespace cercles::cli {
 
-std::optional<std::string> writeGcodeFile(const GcodeFile& file, const FabricationModel& model,
-                                          LengthUnit unit)
+void writeGcodeFile(const GcodeFile& file, const FabricationModel& model, LengthUnit unit,
+                    RunFailures& failures)
 {
     if (file.path.empty())
-        return std::nullopt;
-    try {
+        return;
+    failures.attempt(file.path, [&] {
         drill::writeDrillProgramFile(file.path, model, drill::fixingHoles(model),
                                     file.parameters(unit), unit);
-    } catch (const Error& error) {
-        return std::string(error.what());
-    }
-    return std::nullopt;
+    });
 }
 
 } // namespace cercles::cli

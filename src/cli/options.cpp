@@ -3,6 +3,10 @@
 #include "outputpaths.h"
 #include "separatoroption.h"
 
+#include "engine/shownname.h"
+#include "engine/windows1252.h"
+#include "report/reportoutput.h"
+
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -67,7 +71,8 @@ const char* const kHelp =
     "                           défaut) ou le cycle G81, G83 avec débourrage\n"
     "  --origine centre|coin    X0 Y0 au centre de la plaque (par défaut) ou au coin\n"
     "                           inférieur gauche de son carré\n"
-    "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s)\n"
+    "  --duree SECONDES         le temps de la recherche d'optimise (par défaut 3 s), lu comme\n"
+    "                           les longueurs (3,5 ; 1e2)\n"
     "  --graine N               la graine de la recherche (par défaut 1)\n"
     "  --evaluations N          un budget d'évaluations au lieu du temps : même graine,\n"
     "                           même résultat\n"
@@ -84,28 +89,11 @@ const char* const kHelp =
     "\n"
     "Sans option de fichier, affiche le tableau des anneaux, le tableau des coordonnées et le\n"
     "nombre de trous.\n"
+    "Chaque option se donne une seule fois.\n"
     "Code de sortie : 0 quand le calcul va à son terme, 1 quand il s'arrête sur une erreur\n"
-    "(le message est sur la sortie d'erreur), 2 pour un mauvais usage.\n";
+    "ou qu'une sortie ne peut pas être écrite (chaque message est sur la sortie d'erreur),\n"
+    "2 pour un mauvais usage.\n";
 
-std::vector<OutputFile> Options::outputFiles() const
-{
-    std::vector<OutputFile> files;
-    const auto add = [&](std::string_view option, const std::string& path) {
-        if (!path.empty())
-            files.emplace_back(option, path);
-    };
-    add("--anneaux", ringsFile);
-    add("--coordonnees", coordinatesFile);
-    add("--trace", traceFile);
-    add("--rapport", reportFile);
-    add("--dxf", fabrication.dxf);
-    add("--svg", fabrication.svg);
-    add("--csv", fabrication.csv);
-    add("--image", fabrication.image);
-    add("--gabarit", drillingTemplate.path);
-    add("--gcode", drillProgram.path);
-    return files;
-}
 
 namespace {
 
@@ -125,137 +113,143 @@ std::optional<Colour> parseColour(std::string_view text)
                static_cast<std::uint8_t>(value));
 }
 
-// Applies an option's value to `options`; false, with the reason in `problem`, when the
-// value does not fit.
-using ApplyOption = bool (*)(Options& options, std::string_view name, const std::string& value,
-                             std::string& problem);
-
-struct OptionEntry {
-    std::string_view name;
-    ApplyOption apply;
+// What an option's value is read with besides itself.
+struct Reading {
+    std::string_view name;             // the option as typed
+    std::string_view decimalSeparator; // the run's
 };
 
-bool applyForm(Options& options, std::string_view, const std::string& value, std::string& problem)
+// Applies an option's value to `options`; why the value does not fit, if it does not.
+using ApplyOption = std::optional<std::string> (*)(Options& options, const std::string& value,
+                                                   const Reading& reading);
+// The member a file option sets.
+using FileOf = std::string& (*)(Options& options);
+
+// One row per option: adding an option is one row here, its enumerator in option.h and the
+// member it sets. A file option names its member and needs no function of its own; an output
+// is written in the order of its row.
+struct OptionRow {
+    enum class Kind : std::uint8_t {
+        Value,   // read by `apply`
+        Number,  // read by `apply` once the decimal separator is known
+        Output,  // a file written by the run
+        Input,   // a file read by the run
+    };
+    Option option;
+    std::string_view name;
+    Kind kind;
+    ApplyOption apply = nullptr;
+    FileOf file = nullptr;
+};
+
+std::optional<std::string> applyForm(Options& options, const std::string& value, const Reading&)
 {
-    options.search.enabled = false; // the last --forme counts
     if (value == "concentrique")
         options.arrangement = Arrangement::Concentric;
     else if (value == "nid")
         options.arrangement = Arrangement::Honeycomb;
     else if (value == "optimise")
         options.search.enabled = true;
-    else {
-        problem = "forme inconnue : " + value;
-        return false;
-    }
-    return true;
+    else
+        return "forme inconnue : " + value;
+    return std::nullopt;
 }
 
-bool applySeparator(Options& options, std::string_view, const std::string& value,
-                    std::string& problem)
+std::optional<std::string> applySeparator(Options& options, const std::string& value,
+                                          const Reading&)
 {
-    if (const auto why = separatorProblem(value)) {
-        problem = *why;
-        return false;
-    }
+    if (auto why = separatorProblem(value))
+        return why;
     options.decimalSeparator = value;
-    return true;
+    return std::nullopt;
 }
 
-bool applyColour(Options& options, std::string_view, const std::string& value,
-                 std::string& problem)
+std::optional<std::string> applyColour(Options& options, const std::string& value,
+                                       const Reading&)
 {
     const auto colour = parseColour(value);
-    if (!colour) {
-        problem = "couleur attendue sous la forme #RRGGBB : " + value;
-        return false;
-    }
+    if (!colour)
+        return "couleur attendue sous la forme #RRGGBB : " + value;
     options.holeColour = *colour;
-    return true;
+    return std::nullopt;
 }
 
-template <std::string Options::*file>
-bool applyFile(Options& options, std::string_view name, const std::string& value,
-               std::string& problem)
+std::optional<std::string> applyUnit(Options& options, const std::string& value, const Reading&)
 {
-    if (value.empty()) {
-        problem = "l'option " + std::string(name) + " attend un nom de fichier";
-        return false;
-    }
-    options.*file = value;
-    return true;
+    return setFabricationUnit(options.fabrication, value);
 }
 
-bool applyFabrication(Options& options, std::string_view name, const std::string& value,
-                      std::string& problem)
+std::optional<std::string> applyPaper(Options& options, const std::string& value,
+                                      const Reading&)
 {
-    return setFabricationOption(options.fabrication, name, value, problem);
+    return setTemplatePaper(options.drillingTemplate, value);
 }
 
-bool applyTemplate(Options& options, std::string_view name, const std::string& value,
-                   std::string& problem)
+std::optional<std::string> applySearch(Options& options, const std::string& value,
+                                       const Reading& reading)
 {
-    return setTemplateOption(options.drillingTemplate, name, value, problem);
+    return setSearchOption(options.search, reading.name, value, reading.decimalSeparator);
 }
 
-bool applyGcode(Options& options, std::string_view name, const std::string& value,
-                std::string& problem)
+std::optional<std::string> applyGcode(Options& options, const std::string& value,
+                                      const Reading& reading)
 {
-    return setGcodeOption(options.drillProgram, name, value, problem);
+    return setGcodeOption(options.drillProgram, reading.name, value, reading.decimalSeparator);
 }
 
-bool applySearch(Options& options, std::string_view name, const std::string& value,
-                 std::string& problem)
-{
-    return setSearchOption(options.search, name, value, problem);
-}
+using Kind = OptionRow::Kind;
 
-bool applySmallestPlate(Options& options, std::string_view name, const std::string& value,
-                        std::string& problem)
-{
-    return setSmallestPlateOption(options.search, name, value, problem);
-}
-
-// Every option, each taking a value.
 constexpr std::array kOptions = {
-    OptionEntry{"--forme", applyForm},
-    OptionEntry{"--separateur", applySeparator},
-    OptionEntry{"--couleur", applyColour},
-    OptionEntry{"--anneaux", applyFile<&Options::ringsFile>},
-    OptionEntry{"--coordonnees", applyFile<&Options::coordinatesFile>},
-    OptionEntry{"--trace", applyFile<&Options::traceFile>},
-    OptionEntry{"--rapport", applyFile<&Options::reportFile>},
-    OptionEntry{"--ouvrir", applyFile<&Options::openedReport>},
-    OptionEntry{"--dxf", applyFabrication},
-    OptionEntry{"--svg", applyFabrication},
-    OptionEntry{"--csv", applyFabrication},
-    OptionEntry{"--image", applyFabrication},
-    OptionEntry{"--unite", applyFabrication},
-    OptionEntry{"--gabarit", applyTemplate},
-    OptionEntry{"--papier", applyTemplate},
-    OptionEntry{"--gcode", applyGcode},
-    OptionEntry{"--profondeur", applyGcode},
-    OptionEntry{"--securite", applyGcode},
-    OptionEntry{"--degagement", applyGcode},
-    OptionEntry{"--avance", applyGcode},
-    OptionEntry{"--broche", applyGcode},
-    OptionEntry{"--debourrage", applyGcode},
-    OptionEntry{"--cycle", applyGcode},
-    OptionEntry{"--origine", applyGcode},
-    OptionEntry{"--duree", applySearch},
-    OptionEntry{"--graine", applySearch},
-    OptionEntry{"--evaluations", applySearch},
-    OptionEntry{"--marge", applySearch},
-    OptionEntry{"--ouverture", applySearch},
-    OptionEntry{"--fixations", applySearch},
-    OptionEntry{"--trous", applySmallestPlate},
+    OptionRow{Option::Form, "--forme", Kind::Value, applyForm},
+    OptionRow{Option::Separator, "--separateur", Kind::Value, applySeparator},
+    OptionRow{Option::Colour, "--couleur", Kind::Value, applyColour},
+    OptionRow{Option::Rings, "--anneaux", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.ringsFile; }},
+    OptionRow{Option::Coordinates, "--coordonnees", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.coordinatesFile; }},
+    OptionRow{Option::Trace, "--trace", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.traceFile; }},
+    OptionRow{Option::Report, "--rapport", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.reportFile; }},
+    OptionRow{Option::Open, "--ouvrir", Kind::Input, nullptr,
+              [](Options& o) -> std::string& { return o.openedReport; }},
+    OptionRow{Option::Dxf, "--dxf", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.fabrication.dxf; }},
+    OptionRow{Option::Svg, "--svg", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.fabrication.svg; }},
+    OptionRow{Option::Csv, "--csv", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.fabrication.csv; }},
+    OptionRow{Option::Image, "--image", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.fabrication.image; }},
+    OptionRow{Option::Unit, "--unite", Kind::Value, applyUnit},
+    OptionRow{Option::Template, "--gabarit", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.drillingTemplate.path; }},
+    OptionRow{Option::Paper, "--papier", Kind::Value, applyPaper},
+    OptionRow{Option::Gcode, "--gcode", Kind::Output, nullptr,
+              [](Options& o) -> std::string& { return o.drillProgram.path; }},
+    OptionRow{Option::Depth, "--profondeur", Kind::Number, applyGcode},
+    OptionRow{Option::SafeHeight, "--securite", Kind::Number, applyGcode},
+    OptionRow{Option::Retract, "--degagement", Kind::Number, applyGcode},
+    OptionRow{Option::Feed, "--avance", Kind::Number, applyGcode},
+    OptionRow{Option::Spindle, "--broche", Kind::Number, applyGcode},
+    OptionRow{Option::Peck, "--debourrage", Kind::Number, applyGcode},
+    OptionRow{Option::Cycle, "--cycle", Kind::Value, applyGcode},
+    OptionRow{Option::Origin, "--origine", Kind::Value, applyGcode},
+    OptionRow{Option::Duration, "--duree", Kind::Number, applySearch},
+    OptionRow{Option::Seed, "--graine", Kind::Number, applySearch},
+    OptionRow{Option::Evaluations, "--evaluations", Kind::Number, applySearch},
+    // Read as lengths once the plate is read, with the run's separator.
+    OptionRow{Option::Margin, "--marge", Kind::Value, applySearch},
+    OptionRow{Option::Opening, "--ouverture", Kind::Value, applySearch},
+    OptionRow{Option::Fixings, "--fixations", Kind::Value, applySearch},
+    OptionRow{Option::Holes, "--trous", Kind::Number, applySearch},
 };
 
-const OptionEntry* findOption(std::string_view name)
+const OptionRow* findOption(std::string_view name)
 {
-    for (const OptionEntry& option : kOptions) {
-        if (option.name == name)
-            return &option;
+    for (const OptionRow& row : kOptions) {
+        if (row.name == name)
+            return &row;
     }
     return nullptr;
 }
@@ -265,18 +259,27 @@ bool looksLikeAnOption(std::string_view argument)
     return argument.starts_with("--");
 }
 
-} // namespace
+// An option and its value as given.
+struct Given {
+    const OptionRow* row;
+    std::string value;
+};
 
-std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
-                                    std::string& problem)
-{
-    Options options;
+// What the arguments name: the options with their values, and the values of the run.
+struct Arguments {
+    std::vector<Given> options;
     std::vector<std::string> positional;
+    std::optional<Options::Request> request;
+};
+
+std::variant<Arguments, UsageProblem> splitArguments(const std::vector<std::string>& arguments)
+{
+    Arguments split;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || !looksLikeAnOption(argument)) {
-            positional.push_back(argument);
+            split.positional.push_back(argument);
             continue;
         }
         if (argument == "--") {
@@ -284,9 +287,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             continue;
         }
         if (argument == "--help" || argument == "--version") {
-            options.request =
+            split.request =
                 argument == "--help" ? Options::Request::Help : Options::Request::Version;
-            return options;
+            return split;
         }
         std::string name = argument;
         std::optional<std::string> value;
@@ -294,55 +297,126 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        const OptionEntry* option = findOption(name);
-        if (!option) {
-            problem = "option inconnue : " + name;
-            return std::nullopt;
+        const OptionRow* row = findOption(name);
+        if (!row)
+            return UsageProblem{"option inconnue : " + withVisibleControls(name)};
+        for (const Given& earlier : split.options) {
+            // The last one would silently win: a script's mistake, told instead.
+            if (earlier.row == row)
+                return UsageProblem{"l'option " + name + " est donnée deux fois"};
         }
         if (!value) {
-            if (i + 1 == arguments.size()) {
-                problem = "l'option " + name + " attend une valeur";
-                return std::nullopt;
-            }
+            if (i + 1 == arguments.size())
+                return UsageProblem{"l'option " + name + " attend une valeur"};
             // "--anneaux --dxf ..." forgot the file name; it must not become one.
-            if (looksLikeAnOption(arguments[i + 1])) {
-                problem = "l'option " + name + " attend une valeur, pas " + arguments[i + 1];
-                return std::nullopt;
-            }
+            if (looksLikeAnOption(arguments[i + 1]))
+                return UsageProblem{"l'option " + name + " attend une valeur, pas " +
+                                    withVisibleControls(arguments[i + 1])};
             value = arguments[++i];
         }
-        if (!option->apply(options, name, *value, problem))
-            return std::nullopt;
+        split.options.push_back({row, *value});
     }
+    return split;
+}
+
+std::optional<std::string> applyAll(Options& options, const std::vector<Given>& given,
+                                    std::string_view systemSeparator)
+{
+    // The numbers are read once the separator is known, wherever --separateur stands.
+    for (const bool numbers : {false, true}) {
+        const std::string separator = options.decimalSeparator.value_or(std::string(systemSeparator));
+        for (const Given& option : given) {
+            const OptionRow& row = *option.row;
+            if ((row.kind == Kind::Number) != numbers)
+                continue;
+            if (row.file) {
+                if (option.value.empty())
+                    return "l'option " + std::string(row.name) + " attend un nom de fichier";
+                row.file(options) = option.value;
+            } else if (auto why = row.apply(options, option.value, {row.name, separator})) {
+                return why;
+            }
+        }
+    }
+    for (const OptionRow& row : kOptions) {
+        if (row.kind == Kind::Output && !row.file(options).empty())
+            options.outputFiles.push_back({row.option, row.file(options)});
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> runProblem(const Options& options)
+{
     if (!options.openedReport.empty()) {
         // A conversion: the saved report in, one report out, no layout run.
-        const std::vector<OutputFile> outputs = options.outputFiles();
-        if (options.reportFile.empty() || !positional.empty() || outputs.size() != 1) {
-            problem = "--ouvrir ne prend que --rapport SORTIE, sans valeurs ni autre fichier";
-            return std::nullopt;
-        }
+        if (options.reportFile.empty() || options.outputFiles.size() != 1)
+            return "--ouvrir ne prend que --rapport SORTIE, sans valeurs ni autre fichier";
+    } else if (auto why = searchOptionsProblem(options.search, options.ringsFile,
+                                               options.reportFile)) {
+        return why;
+    } else if (auto colon = fixingsSeparatorProblem(options.search, options.decimalSeparator)) {
+        return colon;
+    } else if (auto gcode = gcodeOptionsProblem(options.drillProgram, options.fabrication.unit)) {
+        return gcode;
+    }
+    if (!options.reportFile.empty() && !report::formatForPath(options.reportFile))
+        return "l'option --rapport attend un fichier .pdf, .txt, .csv, .html ou .rapport : " +
+               shownName(options.reportFile);
+    if (options.decimalSeparator)
+        if (auto why = tableSeparatorProblem(options, *options.decimalSeparator))
+            return "l'option --separateur refuse « " + *options.decimalSeparator + " » : " + *why;
+    return sharedOutputProblem(options.outputFiles);
+}
+
+} // namespace
+
+std::string_view optionName(Option option)
+{
+    for (const OptionRow& row : kOptions) {
+        if (row.option == option)
+            return row.name;
+    }
+    return {};
+}
+
+std::optional<std::string> tableSeparatorProblem(const Options& options,
+                                                 std::string_view separator)
+{
+    if ((options.ringsFile.empty() && options.coordinatesFile.empty()) ||
+        holdsInWindows1252(separator))
+        return std::nullopt;
+    return "les tableaux enregistrés sont en Windows-1252, qui n'a pas ce caractère";
+}
+
+std::variant<Options, UsageProblem> parseOptions(const std::vector<std::string>& arguments,
+                                                 std::string_view systemSeparator)
+{
+    auto split = splitArguments(arguments);
+    if (auto* problem = std::get_if<UsageProblem>(&split))
+        return std::move(*problem);
+    Arguments& given = std::get<Arguments>(split);
+    Options options;
+    if (given.request) {
+        options.request = *given.request;
         return options;
     }
-    // --trous asks for the plate: its diameter is not given.
-    const bool plateAsked = options.search.holes.has_value();
-    if (positional.size() != (plateAsked ? 2u : 3u)) {
-        problem = plateAsked ? "il faut deux valeurs avec --trous : DLED EP"
-                             : "il faut trois valeurs : DEXT DLED EP";
-        return std::nullopt;
+    if (auto why = applyAll(options, given.options, systemSeparator))
+        return UsageProblem{std::move(*why)};
+    if (options.openedReport.empty()) {
+        // --trous asks for the plate: its diameter is not given.
+        const bool plateAsked = options.search.holes.has_value();
+        if (given.positional.size() != (plateAsked ? 2u : 3u))
+            return UsageProblem{plateAsked ? "il faut deux valeurs avec --trous : DLED EP"
+                                           : "il faut trois valeurs : DEXT DLED EP"};
+        if (!plateAsked)
+            options.outerDiameter = given.positional[0];
+        options.holeDiameter = given.positional[plateAsked ? 0 : 1];
+        options.gap = given.positional[plateAsked ? 1 : 2];
+    } else if (!given.positional.empty()) {
+        return UsageProblem{"--ouvrir ne prend que --rapport SORTIE, sans valeurs ni autre fichier"};
     }
-    if (!checkSearchOptions(options.search, options.ringsFile, options.reportFile, problem) ||
-        !checkFixingsSeparator(options.search, options.decimalSeparator, problem))
-        return std::nullopt;
-    if (!checkGcodeOptions(options.drillProgram, options.fabrication.unit, problem))
-        return std::nullopt;
-    if (!plateAsked)
-        options.outerDiameter = positional[0];
-    options.holeDiameter = positional[plateAsked ? 0 : 1];
-    options.gap = positional[plateAsked ? 1 : 2];
-    if (const auto shared = sharedOutputProblem(options.outputFiles())) {
-        problem = *shared;
-        return std::nullopt;
-    }
+    if (auto why = runProblem(options))
+        return UsageProblem{std::move(*why)};
     return options;
 }
 

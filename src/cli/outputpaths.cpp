@@ -1,5 +1,7 @@
 #include "outputpaths.h"
 
+#include "engine/shownname.h"
+
 #include "fileio/destination.h"
 
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
 {
     std::vector<Resolved> resolved;
     for (const OutputFile& output : outputs)
-        resolved.push_back(resolve(output.second));
+        resolved.push_back(resolve(output.path));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const Resolved& a = resolved[i];
@@ -56,18 +58,18 @@ std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& ou
             // A file replaced by one output while another writes to it through a descriptor
             // (standard output redirected to it) would lose the latter's bytes.
             const bool same = sameObject || (!a.stream && !b.stream &&
-                                             (outputs[i].second == outputs[j].second ||
+                                             (outputs[i].path == outputs[j].path ||
                                               a.path == b.path));
             if (same)
-                return "les options " + std::string(outputs[i].first) + " et " +
-                       std::string(outputs[j].first) + " désignent le même fichier : " +
-                       outputs[j].second;
+                return "les options " + std::string(optionName(outputs[i].option)) + " et " +
+                       std::string(optionName(outputs[j].option)) +
+                       " désignent le même fichier : " + shownName(outputs[j].path);
         }
     }
     return std::nullopt;
 }
 
-bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option)
+bool sharesAStream(const std::vector<OutputFile>& outputs, Option option)
 {
     // The end of every link, descriptors included: a pipe or a file behind standard output
     // is the same object whichever name reaches it.
@@ -75,14 +77,14 @@ bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view opti
         return ::stat(path.c_str(), &status) == 0;
     };
     for (const OutputFile& output : outputs) {
-        if (output.first != option || !resolve(output.second).stream)
+        if (output.option != option || !resolve(output.path).stream)
             continue;
         struct stat mine {};
-        if (!identity(output.second, mine))
+        if (!identity(output.path, mine))
             return false;
         for (const OutputFile& other : outputs) {
             struct stat theirs {};
-            if (other.first != option && identity(other.second, theirs) &&
+            if (other.option != option && identity(other.path, theirs) &&
                 theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino)
                 return true;
         }

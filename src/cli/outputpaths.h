@@ -1,15 +1,18 @@
 #pragma once
 
+#include "option.h"
+
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace cercles::cli {
 
 // An output file the command line asks for: the option that names it and the path.
-using OutputFile = std::pair<std::string_view, std::string>;
+struct OutputFile {
+    Option option;
+    std::string path;
+};
 
 // Why two of the outputs cannot both be written, if they cannot: the same path given twice,
 // or two paths to the same file (through links, or by device and inode), would leave only the
@@ -19,6 +22,6 @@ using OutputFile = std::pair<std::string_view, std::string>;
 std::optional<std::string> sharedOutputProblem(const std::vector<OutputFile>& outputs);
 
 // Whether the output `option` names a stream that another of the outputs names too.
-bool sharesAStream(const std::vector<OutputFile>& outputs, std::string_view option);
+bool sharesAStream(const std::vector<OutputFile>& outputs, Option option);
 
 } // namespace cercles::cli

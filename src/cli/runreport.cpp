@@ -12,7 +12,7 @@ void writeRunReport(const std::string& path, const LayoutParameters& parameters,
                     std::string_view decimalSeparator, const LineStore& rings,
                     const LineStore& coordinates)
 {
-    const auto application = startGuiApplication();
+    needGuiApplication();
     report::writeReport(path, report::makeReportContent(parameters, decimalSeparator, rings,
                                                         coordinates));
 }
@@ -20,7 +20,7 @@ void writeRunReport(const std::string& path, const LayoutParameters& parameters,
 void convertSavedReport(const std::string& source, const std::string& path)
 {
     const report::ReportContent content = report::readReportFile(source);
-    const auto application = startGuiApplication();
+    needGuiApplication();
     report::writeReport(path, content);
 }
 

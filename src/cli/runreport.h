@@ -9,7 +9,7 @@
 namespace cercles::cli {
 
 // Writes the run's report to `path` as the preview would export it, the format chosen by the
-// extension. Starts an offscreen QGuiApplication for the fonts when none is running. Raises
+// extension. Starts the run's QGuiApplication for the fonts (see GuiApplicationScope). Raises
 // Error on an unknown extension or a failed write.
 void writeRunReport(const std::string& path, const LayoutParameters& parameters,
                     std::string_view decimalSeparator, const LineStore& rings,

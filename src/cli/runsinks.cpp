@@ -8,7 +8,7 @@ namespace {
 
 std::optional<TableFileSink> tableFile(const std::string& path,
                                        const std::vector<OutputFile>& outputs,
-                                       std::string_view option)
+                                       Option option)
 {
     std::optional<TableFileSink> file;
     if (!path.empty())
@@ -19,7 +19,7 @@ std::optional<TableFileSink> tableFile(const std::string& path,
 // Printed tables and reported ones are needed whole once the run is over.
 bool keepsTables(const Options& options)
 {
-    return options.outputFiles().empty() || !options.reportFile.empty();
+    return options.outputFiles.empty() || !options.reportFile.empty();
 }
 
 std::vector<TextTable*> tableTargets(bool keep, LineStore& memory,
@@ -36,14 +36,14 @@ std::vector<TextTable*> tableTargets(bool keep, LineStore& memory,
 } // namespace
 
 RunSinks::RunSinks(const Options& options)
-    : ringsFile_(tableFile(options.ringsFile, options.outputFiles(), "--anneaux")),
+    : ringsFile_(tableFile(options.ringsFile, options.outputFiles, Option::Rings)),
       coordinatesFile_(
-          tableFile(options.coordinatesFile, options.outputFiles(), "--coordonnees")),
+          tableFile(options.coordinatesFile, options.outputFiles, Option::Coordinates)),
       ringsSink_(tableTargets(keepsTables(options), rings_, ringsFile_)),
       coordinatesSink_(tableTargets(keepsTables(options), coordinates_, coordinatesFile_))
 {
     if (!options.traceFile.empty())
-        trace_.emplace(options.traceFile, sharesAStream(options.outputFiles(), "--trace"));
+        trace_.emplace(options.traceFile, sharesAStream(options.outputFiles, Option::Trace));
     if (!options.fabrication.image.empty()) {
         image_ = QImage(500, 500, QImage::Format_RGB32);
         image_.fill(Qt::white);
@@ -55,14 +55,14 @@ RunSinks::RunSinks(const Options& options)
         canvas_.add(*imageCanvas_);
 }
 
-void RunSinks::commitFiles()
+void RunSinks::commitFiles(RunFailures& failures)
 {
     if (ringsFile_)
-        ringsFile_->commit();
+        failures.attempt(ringsFile_->path(), [&] { ringsFile_->commit(); });
     if (coordinatesFile_)
-        coordinatesFile_->commit();
+        failures.attempt(coordinatesFile_->path(), [&] { coordinatesFile_->commit(); });
     if (trace_)
-        trace_->commit();
+        failures.attempt(trace_->path(), [&] { trace_->commit(); });
 }
 
 } // namespace cercles::cli

@@ -2,6 +2,7 @@
 
 #include "canvassinks.h"
 #include "options.h"
+#include "runfailures.h"
 #include "tablesinks.h"
 
 #include "drawing/imagecanvas.h"
@@ -32,9 +33,9 @@ public:
     // The image as drawn; null when none is asked for.
     const QImage* image() const { return imageCanvas_ ? &image_ : nullptr; }
 
-    // Writes the table files and the trace, in that order; raises the first one's Error and
-    // leaves the ones after it unwritten.
-    void commitFiles();
+    // Writes the table files and the trace, in that order, each whatever became of the
+    // others; their failures go to `failures`.
+    void commitFiles(RunFailures& failures);
 
 private:
     LineStore rings_;

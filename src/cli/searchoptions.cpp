@@ -1,6 +1,8 @@
 #include "searchoptions.h"
 
-#include <charconv>
+#include "engine/decimalparser.h"
+#include "engine/error.h"
+
 #include <cmath>
 
 namespace cercles::cli {
@@ -14,128 +16,102 @@ constexpr double kMaxSeconds = 3600;
 // one core's work at the most.
 constexpr std::uint64_t kMaxEvaluations = 1'000'000'000;
 
-std::optional<std::uint64_t> wholeNumber(const std::string& text)
+std::optional<long double> number(const std::string& text, std::string_view separator)
 {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end)
-        return std::nullopt;
-    return value;
+    try {
+        const long double value = parseDecimal(text, separator);
+        if (std::isfinite(value))
+            return value;
+    } catch (const Error&) {
+    }
+    return std::nullopt;
 }
 
-std::optional<double> seconds(const std::string& text)
+// A whole number from 0 to 2^64 - 1; the 64-bit significand holds every one of them.
+std::optional<std::uint64_t> wholeNumber(const std::string& text, std::string_view separator)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
+    const std::optional<long double> value = number(text, separator);
+    if (!value || *value < 0 || *value != std::floor(*value) || *value >= 0x1p64L)
         return std::nullopt;
-    return value;
+    return static_cast<std::uint64_t>(*value);
 }
 
 } // namespace
 
-bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
-                     std::string& problem)
+std::optional<std::string> setSearchOption(SearchOptions& search, std::string_view name,
+                                           const std::string& value,
+                                           std::string_view decimalSeparator)
 {
     if (name == "--marge" || name == "--ouverture" || name == "--fixations") {
+        // Read as lengths once the plate is read, with the same messages.
         search.featuresGiven = true;
-        if (value.empty()) {
-            problem = "l'option " + std::string(name) + " attend une valeur";
-            return false;
-        }
+        if (value.empty())
+            return "l'option " + std::string(name) + " attend une valeur";
         (name == "--marge" ? search.margin
                            : name == "--ouverture" ? search.opening : search.fixings) = value;
-        return true;
+        return std::nullopt;
+    }
+    if (name == "--trous") {
+        const std::optional<std::uint64_t> v = wholeNumber(value, decimalSeparator);
+        if (!v || *v < 1 || *v > 20'000)
+            return "nombre de trous attendu, de 1 à 20 000 : " + value;
+        search.holes = static_cast<std::size_t>(*v);
+        return std::nullopt;
     }
     search.budgetGiven = true;
     if (name == "--duree") {
-        const std::optional<double> v = seconds(value);
-        if (!v || !(*v > 0) || *v > kMaxSeconds) {
-            problem = "durée attendue en secondes, plus de 0 et au plus 3600 : " + value;
-            return false;
-        }
-        search.seconds = *v;
-        return true;
+        const std::optional<long double> v = number(value, decimalSeparator);
+        if (!v || !(*v > 0) || *v > kMaxSeconds)
+            return "durée attendue en secondes, plus de 0 et au plus 3600 : " + value;
+        search.seconds = static_cast<double>(*v);
+        return std::nullopt;
     }
-    const std::optional<std::uint64_t> v = wholeNumber(value);
-    if (!v) {
-        problem = "nombre entier attendu pour " + std::string(name) + " : " + value;
-        return false;
-    }
-    if (name == "--evaluations" && (*v == 0 || *v > kMaxEvaluations)) {
-        problem = "nombre d'évaluations attendu, de 1 à 1 000 000 000 : " + value;
-        return false;
-    }
+    const std::optional<std::uint64_t> v = wholeNumber(value, decimalSeparator);
+    if (!v)
+        return "nombre entier attendu pour " + std::string(name) + " : " + value;
+    if (name == "--evaluations" && (*v == 0 || *v > kMaxEvaluations))
+        return "nombre d'évaluations attendu, de 1 à 1 000 000 000 : " + value;
     if (name == "--graine")
         search.seed = *v;
     else
         search.evaluations = *v;
-    return true;
+    return std::nullopt;
 }
 
-bool setSmallestPlateOption(SearchOptions& search, std::string_view, const std::string& value,
-                            std::string& problem)
-{
-    const std::optional<std::uint64_t> v = wholeNumber(value);
-    if (!v || *v < 1 || *v > 20'000) {
-        problem = "nombre de trous attendu, de 1 à 20 000 : " + value;
-        return false;
-    }
-    search.holes = static_cast<std::size_t>(*v);
-    return true;
-}
-
-bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
-                        const std::string& reportFile, std::string& problem)
+std::optional<std::string> searchOptionsProblem(const SearchOptions& search,
+                                                const std::string& ringsFile,
+                                                const std::string& reportFile)
 {
     if (search.holes) {
         // The smallest plate takes a margin, but no opening or fixing holes.
-        if (!search.opening.empty() || !search.fixings.empty()) {
-            problem = "--trous cherche une plaque pleine : ni --ouverture ni --fixations avec lui";
-            return false;
-        }
-        if (search.enabled) {
-            problem = "--trous cherche la plaque : pas de --forme optimise avec lui";
-            return false;
-        }
-        if (!ringsFile.empty() || !reportFile.empty()) {
-            problem = "--trous n'a ni tableau des anneaux (--anneaux) ni rapport (--rapport)";
-            return false;
-        }
-        return true;
+        if (!search.opening.empty() || !search.fixings.empty())
+            return "--trous cherche une plaque pleine : ni --ouverture ni --fixations avec lui";
+        if (search.enabled)
+            return "--trous cherche la plaque : pas de --forme optimise avec lui";
+        if (!ringsFile.empty() || !reportFile.empty())
+            return "--trous n'a ni tableau des anneaux (--anneaux) ni rapport (--rapport)";
+        return std::nullopt;
     }
     if (!search.enabled) {
         if (search.budgetGiven)
-            problem = "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";
-        else if (search.featuresGiven)
-            problem = "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise";
-        return !search.budgetGiven && !search.featuresGiven;
+            return "--duree, --graine et --evaluations ne vont qu'avec --forme optimise";
+        if (search.featuresGiven)
+            return "--marge, --ouverture et --fixations ne vont qu'avec --forme optimise";
+        return std::nullopt;
     }
-    if (!ringsFile.empty()) {
-        problem = "la forme optimise n'a pas de tableau des anneaux (--anneaux)";
-        return false;
-    }
-    if (!reportFile.empty()) {
-        problem = "la forme optimise n'a pas de rapport (--rapport)";
-        return false;
-    }
-    return true;
+    if (!ringsFile.empty())
+        return "la forme optimise n'a pas de tableau des anneaux (--anneaux)";
+    if (!reportFile.empty())
+        return "la forme optimise n'a pas de rapport (--rapport)";
+    return std::nullopt;
 }
 
-} // namespace cercles::cli
-
-namespace cercles::cli {
-
-bool checkFixingsSeparator(const SearchOptions& search,
-                           const std::optional<std::string>& decimalSeparator,
-                           std::string& problem)
+std::optional<std::string> fixingsSeparatorProblem(const SearchOptions& search,
+                                                   const std::optional<std::string>& decimalSeparator)
 {
     if (search.fixings.empty() || decimalSeparator != ":")
-        return true;
-    problem = "--separateur : ne va pas avec --fixations, dont « : » sépare les champs";
-    return false;
+        return std::nullopt;
+    return "--separateur : ne va pas avec --fixations, dont « : » sépare les champs";
 }
 
 } // namespace cercles::cli

@@ -25,22 +25,20 @@ struct SearchOptions {
     std::optional<std::size_t> holes;
 };
 
-// Applies --trous; false, with the reason in `problem`, when the value does not fit.
-bool setSmallestPlateOption(SearchOptions& search, std::string_view name, const std::string& value,
-                            std::string& problem);
+// Applies one of them, --trous included, its number read as the lengths are (with the run's
+// decimal separator, an exponent allowed); why the value does not fit, if it does not.
+std::optional<std::string> setSearchOption(SearchOptions& search, std::string_view name,
+                                           const std::string& value,
+                                           std::string_view decimalSeparator);
 
-// Applies one of them; false, with the reason in `problem`, when the value does not fit.
-bool setSearchOption(SearchOptions& search, std::string_view name, const std::string& value,
-                     std::string& problem);
-
-// The budget belongs to the search, which has no ring table and no report: false, with the
-// reason, when the options do not go together.
-bool checkSearchOptions(const SearchOptions& search, const std::string& ringsFile,
-                        const std::string& reportFile, std::string& problem);
+// The budget belongs to the search, which has no ring table and no report: why the options
+// do not go together, if they do not.
+std::optional<std::string> searchOptionsProblem(const SearchOptions& search,
+                                                const std::string& ringsFile,
+                                                const std::string& reportFile);
 
 // The fields of --fixations are separated by ':', which cannot then be the decimal separator.
-bool checkFixingsSeparator(const SearchOptions& search,
-                           const std::optional<std::string>& decimalSeparator,
-                           std::string& problem);
+std::optional<std::string> fixingsSeparatorProblem(const SearchOptions& search,
+                                                   const std::optional<std::string>& decimalSeparator);
 
 } // namespace cercles::cli

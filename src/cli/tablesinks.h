@@ -19,6 +19,7 @@ public:
 
     void clear() override;
     void appendLine(std::string_view line) override;
+    const std::string& path() const { return file_.path(); }
     void commit() { file_.commit(); }
 
 private:

@@ -2,29 +2,13 @@
 
 namespace cercles::cli {
 
-bool isTemplateOption(std::string_view name)
+std::optional<std::string> setTemplatePaper(TemplateFile& file, const std::string& value)
 {
-    return name == "--gabarit" || name == "--papier";
-}
-
-bool setTemplateOption(TemplateFile& file, std::string_view name, const std::string& value,
-                       std::string& problem)
-{
-    if (name == "--papier") {
-        const auto paper = drilling::paperFromName(value);
-        if (!paper) {
-            problem = "papier inconnu : " + value + " (A4, A3 ou Letter)";
-            return false;
-        }
-        file.paper = *paper;
-        return true;
-    }
-    if (value.empty()) {
-        problem = "l'option --gabarit attend un nom de fichier";
-        return false;
-    }
-    file.path = value;
-    return true;
+    const auto paper = drilling::paperFromName(value);
+    if (!paper)
+        return "papier inconnu : " + value + " (A4, A3 ou Letter)";
+    file.paper = *paper;
+    return std::nullopt;
 }
 
 } // namespace cercles::cli

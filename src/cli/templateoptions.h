@@ -2,8 +2,8 @@
 
 #include "drillingtemplate/paper.h"
 
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace cercles::cli {
 
@@ -14,11 +14,7 @@ struct TemplateFile {
     drilling::Paper paper = drilling::Paper::A4; // --papier
 };
 
-// Whether `name` is one of the options above, both of which take a value.
-bool isTemplateOption(std::string_view name);
-
-// Applies one of them; false, with the reason in `problem`, when the value does not fit.
-bool setTemplateOption(TemplateFile& file, std::string_view name, const std::string& value,
-                       std::string& problem);
+// Applies --papier; why the value does not fit, if it does not.
+std::optional<std::string> setTemplatePaper(TemplateFile& file, const std::string& value);
 
 } // namespace cercles::cli

@@ -4,6 +4,8 @@
 #include "templateplan.h"
 
 #include "engine/error.h"
+#include "qtsupport/fontcheck.h"
+#include "engine/messages.h"
 #include "fileio/atomicfile.h"
 #include "drillingtemplate/templatemessages.h"
 
@@ -64,6 +66,7 @@ std::string drillingTemplatePdf(const FabricationModel& model, LengthUnit unit, 
                                 std::string_view arrangement)
 {
     const TemplatePlan plan = planTemplate(model, unit, paper, arrangement);
+    requireLoadedFont(templateFont(false), "du gabarit de perçage");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {

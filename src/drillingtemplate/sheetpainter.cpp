@@ -29,6 +29,8 @@ constexpr double kAxisLineMm = 0.15;
 constexpr double kMarkLineMm = 0.15;
 constexpr double kThinLineMm = 0.1;
 
+} // namespace
+
 QFont templateFont(bool bold)
 {
     QFont font;
@@ -38,6 +40,8 @@ QFont templateFont(bool bold)
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+namespace {
 
 // Millimetres on paper to device pixels, and the pens and texts drawn in them.
 class Pen {

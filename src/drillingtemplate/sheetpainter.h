@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 #include <cstddef>
 
 class QPainter;
@@ -7,6 +9,9 @@ class QPainter;
 namespace cercles::drilling {
 
 struct TemplatePlan;
+
+// The template's lettering: Arial or its metric twin, regular or bold.
+QFont templateFont(bool bold);
 
 // Draws one sheet of the template: the part of the plate it shows (outline, axes, every hole
 // with its centre cross and, when it fits, its number), the registration marks, and the

@@ -6,16 +6,29 @@ namespace cercles {
 
 RunRecord::RunRecord(bool wantsHoles) : wantsHoles_(wantsHoles) {}
 
+// Each append stores its data first and its entry last, undoing the data when the entry
+// cannot be stored: a failed allocation leaves the record as it was, never an entry that
+// points past its data.
 void RunRecord::call(const CanvasCall& call)
 {
-    entries_.push_back({Event::Call, static_cast<std::uint32_t>(calls_.size())});
     calls_.push_back(call);
+    try {
+        entries_.push_back({Event::Call, static_cast<std::uint32_t>(calls_.size() - 1)});
+    } catch (...) {
+        calls_.pop_back();
+        throw;
+    }
 }
 
 void RunRecord::hole(const PlacedHole& hole)
 {
-    entries_.push_back({Event::Hole, static_cast<std::uint32_t>(holes_.size())});
     holes_.push_back(hole);
+    try {
+        entries_.push_back({Event::Hole, static_cast<std::uint32_t>(holes_.size() - 1)});
+    } catch (...) {
+        holes_.pop_back();
+        throw;
+    }
 }
 
 void RunRecord::Lines::clear()
@@ -27,9 +40,22 @@ void RunRecord::Lines::clear()
 
 void RunRecord::Lines::appendLine(std::string_view line)
 {
-    record_.entries_.push_back({event_, static_cast<std::uint32_t>(record_.lineEnds_.size())});
-    record_.text_ += line;
-    record_.lineEnds_.push_back(static_cast<std::uint32_t>(record_.text_.size()));
+    std::string& text = record_.text_;
+    const std::size_t before = text.size();
+    text += line;
+    try {
+        record_.lineEnds_.push_back(static_cast<std::uint32_t>(text.size()));
+        try {
+            record_.entries_.push_back(
+                {event_, static_cast<std::uint32_t>(record_.lineEnds_.size() - 1)});
+        } catch (...) {
+            record_.lineEnds_.pop_back();
+            throw;
+        }
+    } catch (...) {
+        text.resize(before);
+        throw;
+    }
 }
 
 void RunRecord::replay(RunOutput& out) const

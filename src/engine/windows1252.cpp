@@ -2,6 +2,7 @@
 
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,15 @@ std::string toWindows1252(std::string_view utf8)
     out.reserve(utf8.size());
     appendWindows1252(out, utf8);
     return out;
+}
+
+bool holdsInWindows1252(std::string_view utf8)
+{
+    // Each character becomes one byte, and only one that has none becomes a "?".
+    const auto marks = [](std::string_view text) {
+        return std::count(text.begin(), text.end(), '?');
+    };
+    return marks(toWindows1252(utf8)) == marks(utf8);
 }
 
 } // namespace cercles

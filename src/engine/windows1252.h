@@ -9,5 +9,7 @@ namespace cercles {
 // that is not valid UTF-8, becomes "?".
 void appendWindows1252(std::string& out, std::string_view utf8);
 std::string toWindows1252(std::string_view utf8);
+// Whether every character of `utf8` has its own byte in Windows-1252 (none would become "?").
+bool holdsInWindows1252(std::string_view utf8);
 
 } // namespace cercles

@@ -2,10 +2,12 @@
 
 #include "destination.h"
 #include "temporarycleanup.h"
+#include "writefailure.h"
 
 #include "engine/error.h"
 #include "engine/messages.h"
 #include "fileio/filemessages.h"
+#include "engine/shownname.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -53,12 +55,14 @@ mode_t newFileMode()
 
 [[noreturn]] void cannotCreate(const std::string& path, int errorNumber)
 {
-    throw Error(messages::cannotCreateFile(absolutePath(path), describeFileError(errorNumber)));
+    throw Error(messages::cannotCreateFile(withVisibleControls(absolutePath(path)),
+                                          describeFileError(errorNumber)));
 }
 
+// Called right after the failed call, whose errno it keeps.
 [[noreturn]] void writeFailed()
 {
-    throw Error(std::string(messages::kWriteError));
+    throw WriteFailure(errno);
 }
 
 void writeAll(int fd, std::string_view bytes)

@@ -1,5 +1,7 @@
 #include "reportoutput.h"
 
+#include "qtsupport/fontcheck.h"
+
 #include "atomicfiledevice.h"
 #include "fontmeasure.h"
 #include "reportexports.h"
@@ -110,6 +112,7 @@ bool writePages(AtomicFile& file, const ReportContent& content, ReportFormat for
 
 bool writePdf(AtomicFile& file, const ReportContent& content, const ReportProgress& progress)
 {
+    requireLoadedFont(reportFont(), "du rapport");
     if (const std::optional<bool> complete =
             writeTextPdf([&](std::string_view piece) { file.write(piece); }, content,
                          layOutReport(content, FontMeasure()), progress))

@@ -1,6 +1,7 @@
 #include "support/clirunner.h"
 
 #include "cli/options.h"
+#include "parsedoptions.h"
 
 #include "support/scratchfolder.h"
 
@@ -23,7 +24,7 @@ namespace {
 TEST(FabricationOptions, ParseIntoTheFilesAndTheUnit)
 {
     std::string problem;
-    const auto options = cli::parseOptions(
+    const auto options = cercles::testing::parsedOptions(
         {"--dxf", "p.dxf", "--svg=p.svg", "--csv", "p.csv", "--image", "p.png", "--unite", "in",
          "200", "12", "1"},
         problem);
@@ -35,7 +36,7 @@ TEST(FabricationOptions, ParseIntoTheFilesAndTheUnit)
     EXPECT_EQ(options->fabrication.unit, LengthUnit::Inch);
     EXPECT_EQ(options->outerDiameter, "200");
 
-    const auto defaults = cli::parseOptions({"200", "12", "1"}, problem);
+    const auto defaults = cercles::testing::parsedOptions({"200", "12", "1"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->fabrication.unit, LengthUnit::Millimetre);
     EXPECT_FALSE(defaults->fabrication.any());
@@ -54,7 +55,7 @@ TEST(FabricationOptions, RefuseWhatDoesNotFit)
     };
     for (const Case& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem));
         EXPECT_EQ(problem, c.problem);
     }
 }

@@ -1,3 +1,4 @@
+#include "parsedoptions.h"
 #include "support/clirunner.h"
 #include "support/gcodereplay.h"
 #include "support/scratchfolder.h"
@@ -23,9 +24,9 @@ namespace {
 TEST(GcodeOptions, ParseTheFileAndTheParameters)
 {
     std::string problem;
-    const auto options = cli::parseOptions(
-        {"--gcode", "p.nc",     "--profondeur", "2,5",       "--securite=10", "--degagement",
-         "0.5",     "--avance", "80",           "--broche",  "12000",         "--debourrage",
+    const auto options = cercles::testing::parsedOptions(
+        {"--gcode", "p.nc",     "--profondeur", "2.5",       "--securite=10", "--degagement",
+         "5e-1",    "--avance", "80",           "--broche",  "12000",         "--debourrage",
          "1",       "--cycle",  "g81",          "--origine", "coin",          "200",
          "12",      "1"},
         problem);
@@ -34,11 +35,21 @@ TEST(GcodeOptions, ParseTheFileAndTheParameters)
     const drill::DrillParameters p = options->drillProgram.parameters(LengthUnit::Millimetre);
     EXPECT_EQ(p, (drill::DrillParameters{2.5, 10, 0.5, 80, 12000, 1, drill::DrillCycle::Canned,
                                          drill::ProgramOrigin::Corner}));
-    EXPECT_EQ(options->outputFiles().back().second, "p.nc");
+    EXPECT_EQ(options->outputFiles.back().path, "p.nc");
+
+    // The numbers are read as the lengths are, with the run's decimal separator.
+    const auto comma = cercles::testing::parsedOptions(
+        {"--gcode", "p.nc", "--profondeur", "2,5", "--separateur", ",", "200", "12", "1"},
+        problem);
+    ASSERT_TRUE(comma) << problem;
+    EXPECT_EQ(comma->drillProgram.depth, 2.5);
+    EXPECT_FALSE(cercles::testing::parsedOptions(
+        {"--gcode", "p.nc", "--profondeur", "2,5", "200", "12", "1"}, problem));
+    EXPECT_EQ(problem, "nombre attendu pour --profondeur : 2,5");
 
     // What is not given takes the defaults of the exports' unit.
     const auto inches =
-        cli::parseOptions({"--gcode", "p.nc", "--unite", "in", "8", "0.5", "0.1"}, problem);
+        cercles::testing::parsedOptions({"--gcode", "p.nc", "--unite", "in", "8", "0.5", "0.1"}, problem);
     ASSERT_TRUE(inches) << problem;
     EXPECT_EQ(inches->drillProgram.parameters(LengthUnit::Inch),
               drill::defaultDrillParameters(LengthUnit::Inch));
@@ -73,7 +84,7 @@ TEST(GcodeOptions, RefuseWhatDoesNotFit)
     };
     for (const Case& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem));
         EXPECT_EQ(problem, c.problem);
     }
 }

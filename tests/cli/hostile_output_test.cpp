@@ -125,11 +125,12 @@ TEST_F(HostileOutput, AStandardOutputThatCannotBeWrittenIsAnError)
         EXPECT_EQ(errors(), c.message) << c.what;
     }
     ::close(full);
-    // A table written to it through a name fails the same way.
+    // A table written to it through a name fails the same way, the file named.
     const int again = ::open("/dev/full", O_WRONLY);
     fs::create_symlink("/proc/self/fd/1", folder / "out");
     EXPECT_EQ(run({"--anneaux", "out", "200", "12", "1"}, again), 1);
-    EXPECT_EQ(errors(), "Erreur d'écriture dans le flux.\n");
+    EXPECT_EQ(errors(), "Erreur d'écriture dans le fichier out : Espace insuffisant sur le "
+                        "disque.\n");
     ::close(again);
 }
 

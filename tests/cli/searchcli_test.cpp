@@ -2,6 +2,7 @@
 #include "support/holesfit.h"
 
 #include "cli/options.h"
+#include "parsedoptions.h"
 
 #include <QImage>
 
@@ -46,7 +47,7 @@ struct Hole {
 TEST(SearchOptions, ParseTheBudget)
 {
     std::string problem;
-    const auto options = cli::parseOptions(
+    const auto options = cercles::testing::parsedOptions(
         {"--forme", "optimise", "--duree", "0.5", "--graine=42", "--evaluations", "900", "200",
          "12", "1"},
         problem);
@@ -56,16 +57,26 @@ TEST(SearchOptions, ParseTheBudget)
     EXPECT_EQ(options->search.seed, 42u);
     EXPECT_EQ(options->search.evaluations, 900u);
 
-    const auto defaults = cli::parseOptions({"--forme", "optimise", "200", "12", "1"}, problem);
+    const auto defaults = cercles::testing::parsedOptions({"--forme", "optimise", "200", "12", "1"}, problem);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->search.seconds, 3);
     EXPECT_FALSE(defaults->search.evaluations);
-    // The last --forme counts.
-    const auto last =
-        cli::parseOptions({"--forme", "optimise", "--forme", "nid", "200", "12", "1"}, problem);
-    ASSERT_TRUE(last);
-    EXPECT_FALSE(last->search.enabled);
-    EXPECT_EQ(last->arrangement, Arrangement::Honeycomb);
+    // Numbers read as the lengths are: the run's separator, an exponent.
+    const auto french = cercles::testing::parsedOptions(
+        {"--forme", "optimise", "--duree", "3,5", "--separateur", ",", "--evaluations", "1e3",
+         "--graine", "4,2e1", "200", "12", "1"},
+        problem);
+    ASSERT_TRUE(french) << problem;
+    EXPECT_EQ(french->search.seconds, 3.5);
+    EXPECT_EQ(french->search.evaluations, 1000u);
+    EXPECT_EQ(french->search.seed, 42u);
+    const auto exponent = cercles::testing::parsedOptions(
+        {"--forme", "optimise", "--duree", "1e2", "--graine", "18446744073709551615", "200",
+         "12", "1"},
+        problem);
+    ASSERT_TRUE(exponent) << problem;
+    EXPECT_EQ(exponent->search.seconds, 100);
+    EXPECT_EQ(exponent->search.seed, 18446744073709551615u);
 }
 
 TEST(SearchOptions, RefuseWhatDoesNotFit)
@@ -91,6 +102,18 @@ TEST(SearchOptions, RefuseWhatDoesNotFit)
          "nombre d'évaluations attendu, de 1 à 1 000 000 000 : 1000000001"},
         {{"--forme", "optimise", "--evaluations", "x", "200", "12", "1"},
          "nombre entier attendu pour --evaluations : x"},
+        {{"--forme", "optimise", "--duree", "3,5", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : 3,5"},
+        {{"--forme", "optimise", "--duree", "1e4", "200", "12", "1"},
+         "durée attendue en secondes, plus de 0 et au plus 3600 : 1e4"},
+        {{"--forme", "optimise", "--graine", "1.5", "200", "12", "1"},
+         "nombre entier attendu pour --graine : 1.5"},
+        {{"--forme", "optimise", "--graine", "-1", "200", "12", "1"},
+         "nombre entier attendu pour --graine : -1"},
+        {{"--forme", "optimise", "--graine", "18446744073709551616", "200", "12", "1"},
+         "nombre entier attendu pour --graine : 18446744073709551616"},
+        {{"--forme", "optimise", "--evaluations", "1e10", "200", "12", "1"},
+         "nombre d'évaluations attendu, de 1 à 1 000 000 000 : 1e10"},
         {{"--duree", "2", "200", "12", "1"},
          "--duree, --graine et --evaluations ne vont qu'avec --forme optimise"},
         {{"--forme", "optimise", "--anneaux", "a.txt", "200", "12", "1"},
@@ -100,7 +123,7 @@ TEST(SearchOptions, RefuseWhatDoesNotFit)
     };
     for (const Case& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem));
         EXPECT_EQ(problem, c.problem);
     }
     const CliResult r = runCli({"--forme", "optimise", "--duree", "0", "200", "12", "1"});
@@ -396,11 +419,11 @@ TEST(SearchCliFeatures, GoOnlyWithTheSearchAndNotWithAColonSeparator)
     };
     for (const auto& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem));
         EXPECT_EQ(problem, c.problem);
     }
     std::string problem;
-    EXPECT_TRUE(cli::parseOptions({"--forme", "optimise", "--separateur", ":", "--marge", "2",
+    EXPECT_TRUE(cercles::testing::parsedOptions({"--forme", "optimise", "--separateur", ":", "--marge", "2",
                                    "200", "12", "1"},
                                   problem))
         << problem;

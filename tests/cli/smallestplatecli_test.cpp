@@ -1,3 +1,4 @@
+#include "parsedoptions.h"
 #include "support/clirunner.h"
 #include "support/holesfit.h"
 
@@ -27,7 +28,7 @@ struct Hole {
 TEST(SmallestPlateOptions, ReadTheCountTheMarginAndTwoLengths)
 {
     std::string problem;
-    const auto options = cli::parseOptions(
+    const auto options = cercles::testing::parsedOptions(
         {"--trous", "120", "--marge", "2,5", "--duree", "4", "--graine", "3", "--", "5", "1"}, problem);
     ASSERT_TRUE(options) << problem;
     EXPECT_EQ(options->search.holes, 120u);
@@ -64,7 +65,7 @@ TEST(SmallestPlateOptions, RefuseWhatDoesNotFit)
     };
     for (const auto& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem)) << c.problem;
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem)) << c.problem;
         EXPECT_EQ(problem, c.problem);
     }
 }

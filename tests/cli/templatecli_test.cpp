@@ -1,6 +1,7 @@
 #include "support/clirunner.h"
 
 #include "cli/options.h"
+#include "parsedoptions.h"
 
 #include "support/scratchfolder.h"
 
@@ -34,7 +35,7 @@ TEST(TemplateOptions, ParseTheFileAndThePaper)
     };
     for (const Case& c : cases) {
         std::string problem;
-        const auto options = cli::parseOptions(c.arguments, problem);
+        const auto options = cercles::testing::parsedOptions(c.arguments, problem);
         ASSERT_TRUE(options) << problem;
         EXPECT_EQ(options->drillingTemplate.path, c.path);
         EXPECT_EQ(options->drillingTemplate.paper, c.paper);
@@ -55,12 +56,12 @@ TEST(TemplateOptions, RefuseWhatDoesNotFit)
     };
     for (const Case& c : cases) {
         std::string problem;
-        EXPECT_FALSE(cli::parseOptions(c.arguments, problem));
+        EXPECT_FALSE(cercles::testing::parsedOptions(c.arguments, problem));
         EXPECT_EQ(problem, c.problem);
     }
     // The template is one of the outputs that may not share a path.
     std::string problem;
-    EXPECT_FALSE(cli::parseOptions({"--gabarit", "p.pdf", "--rapport", "p.pdf", "200", "12", "1"},
+    EXPECT_FALSE(cercles::testing::parsedOptions({"--gabarit", "p.pdf", "--rapport", "p.pdf", "200", "12", "1"},
                                    problem));
     EXPECT_NE(problem.find("--gabarit"), std::string::npos) << problem;
 }

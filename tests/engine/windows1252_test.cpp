@@ -36,3 +36,15 @@ TEST(Windows1252, AsciiRunsAroundOtherCharacters)
 }
 
 } // namespace
+
+TEST(Windows1252, TellsWhatItHolds)
+{
+    struct Case {
+        const char* text;
+        bool holds;
+    };
+    for (const Case c : {Case{",", true}, Case{"?", true}, Case{"\u00B7", true},
+                         Case{"\u20AC", true}, Case{"a?b", true}, Case{"\u03A9", false},
+                         Case{"\u066B", false}, Case{"?\u03A9", false}, Case{"\xC3", false}})
+        EXPECT_EQ(cercles::holdsInWindows1252(c.text), c.holds) << c.text;
+}

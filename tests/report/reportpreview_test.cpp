@@ -400,15 +400,18 @@ TEST_F(Preview, EveryFailureOfAHandlerEndsInTheErrorBox)
     dialogs.fileAnswers.push_back([]() -> std::optional<FileChoice> { throw std::bad_alloc(); });
     dialogs.fileAnswers.push_back(
         []() -> std::optional<FileChoice> { throw std::runtime_error("Panne"); });
+    dialogs.fileAnswers.push_back([]() -> std::optional<FileChoice> { throw 42; });
     dialogs.fileAnswers.push_back(fake::choose(path("tube.rapport")));
     window->nextPage();
     window->save();
     window->save();
+    window->save();
     window->open();
-    ASSERT_EQ(dialogs.errors.size(), 3u);
+    ASSERT_EQ(dialogs.errors.size(), 4u);
     EXPECT_EQ(dialogs.errors[0], "Mémoire insuffisante.");
     EXPECT_EQ(dialogs.errors[1], "Panne.");
-    EXPECT_EQ(dialogs.errors[2], "Impossible d'ouvrir le fichier \"" + path("tube.rapport") +
+    EXPECT_EQ(dialogs.errors[2], "Erreur inattendue.");
+    EXPECT_EQ(dialogs.errors[3], "Impossible d'ouvrir le fichier \"" + path("tube.rapport") +
                                      "\". C'est un tube, pas un fichier.");
     EXPECT_EQ(window->content().coordinates.size(), 300u);
     EXPECT_EQ(window->currentPage(), 1u);

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +63,24 @@ inline int waitForExit(pid_t pid, int timeoutSeconds = 0)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The test's own environment with `environment`'s entries ("NAME=value") replacing or adding
+// to it.
+inline std::vector<std::string> withEnvironment(const std::vector<std::string>& environment)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& wanted : environment)
+            replaced = replaced || wanted.substr(0, wanted.find('=')) == name;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
+    return env;
+}
+
 // `environment` entries ("NAME=value") replace or add to the test's own environment.
 inline CliResult runCli(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& environment = {},
@@ -76,17 +95,7 @@ inline CliResult runCli(const std::vector<std::string>& arguments,
     const std::string outPath = (folder / "out").string();
     const std::string errPath = (folder / "err").string();
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& wanted : environment)
-            replaced = replaced || wanted.substr(0, wanted.find('=')) == name;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> env = withEnvironment(environment);
 
     std::vector<std::string> argv = {CERCLES_CLI_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -145,6 +154,58 @@ inline int waitForCli(const SpawnedCli& spawned)
     if (spawned.pid < 0)
         return -1;
     return waitForExit(spawned.pid);
+}
+
+// Limits a child run is held to; 0 leaves a limit as the test's own.
+struct CliLimits {
+    rlim_t addressSpace = 0; // bytes (RLIMIT_AS)
+    rlim_t descriptors = 0;  // RLIMIT_NOFILE
+};
+
+// Runs the tool to the end in `folder` under `limits`, its standard output and standard error
+// gathered in files of the folder; `environment` as for runCli. After `timeoutSeconds` the
+// run is killed.
+inline CliResult runCliIn(const std::string& folder, const std::vector<std::string>& arguments,
+                          CliLimits limits = {}, const std::vector<std::string>& environment = {},
+                          int timeoutSeconds = 120)
+{
+    std::vector<std::string> env = withEnvironment(environment);
+    std::vector<std::string> argv = {CERCLES_CLI_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argp = pointersTo(argv);
+    const std::vector<char*> envp = pointersTo(env);
+    const std::string outPath = folder + "/.stdout";
+    const std::string errPath = folder + "/.stderr";
+
+    // Only async-signal-safe calls between fork and exec: the test runs threads.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        // The test's own descriptors would count against the child's limit.
+        ::close_range(3, ~0U, 0);
+        if (limits.addressSpace) {
+            const struct rlimit limit = {limits.addressSpace, limits.addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        if (limits.descriptors) {
+            const struct rlimit limit = {limits.descriptors, limits.descriptors};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(127);
+    }
+    CliResult result;
+    if (pid > 0)
+        result.exitCode = waitForExit(pid, timeoutSeconds);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return result;
 }
 
 inline std::vector<std::string> splitLines(const std::string& text, const std::string& ending = "\n")

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
@@ -35,12 +36,8 @@ void BackgroundJob::start(Work work)
     watcher_.setFuture(QtConcurrent::run([work = std::move(work), stop = stop_]() -> Result {
         try {
             return {work(*stop) ? Outcome::Completed : Outcome::Cancelled, {}};
-        } catch (const std::bad_alloc&) {
-            return {Outcome::Failed, toQString(messages::kOutOfMemory)};
-        } catch (const std::exception& error) {
-            return {Outcome::Failed, QString::fromStdString(withClosingPeriod(error.what()))};
         } catch (...) {
-            return {Outcome::Failed, toQString(messages::kUnexpectedError)};
+            return {Outcome::Failed, QString::fromStdString(userMessage(std::current_exception()))};
         }
     }));
 }

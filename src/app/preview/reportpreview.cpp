@@ -9,6 +9,7 @@
 #include "report/reportprinting.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "qtsupport/qtext.h"
@@ -55,12 +56,8 @@ QString messageOf(const std::function<void()>& body)
     try {
         body();
         return {};
-    } catch (const std::bad_alloc&) {
-        return toQString(messages::kOutOfMemory);
-    } catch (const std::exception& error) {
-        return toQString(withClosingPeriod(error.what()));
     } catch (...) {
-        return toQString(messages::kUnexpectedError);
+        return QString::fromStdString(userMessage(std::current_exception()));
     }
 }
 

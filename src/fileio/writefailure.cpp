@@ -1,0 +1,12 @@
+#include "writefailure.h"
+
+#include "engine/messages.h"
+
+namespace cercles {
+
+WriteFailure::WriteFailure(int errorNumber)
+    : Error(std::string(messages::kWriteError)), errorNumber_(errorNumber)
+{
+}
+
+} // namespace cercles
