@@ -1,7 +1,7 @@
 #include "arrangementstarts.h"
 
-#include "engine/discardingcanvas.h"
-#include "engine/discardingtable.h"
+#include "interruptiblesinks.h"
+
 #include "engine/layout.h"
 
 #include <exception>
@@ -11,18 +11,19 @@ namespace cercles {
 namespace {
 
 std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
-                                                    const SearchTexts& texts)
+                                                    const SearchTexts& texts,
+                                                    const StartsCutOff& cutOff)
 {
-    // The runs are wanted for their holes only.
-    DiscardingCanvas canvas;
-    DiscardingTable rings;
-    DiscardingTable coordinates;
+    InterruptibleSinks sinks(cutOff.stop, cutOff.deadline);
     LayoutOutcome outcome;
     LayoutInput input{texts.outerDiameter, texts.holeDiameter, texts.gap,
                       texts.decimalSeparator};
     input.collectHoles = true;
     try {
-        runLayout(arrangement, input, {canvas, rings, coordinates}, outcome);
+        runLayout(arrangement, input, sinks.targets(), outcome);
+    } catch (const InterruptibleSinks::Interrupted&) {
+        // Part of an arrangement is no start: the search goes on without it.
+        return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -35,14 +36,17 @@ std::optional<std::vector<packing::Centre>> holesOf(Arrangement arrangement,
 
 } // namespace
 
-ArrangementStarts arrangementStarts(const SearchTexts& texts, const std::atomic<bool>* stop)
+ArrangementStarts arrangementStarts(const SearchTexts& texts, const StartsCutOff& cutOff)
 {
-    const auto stopped = [&] { return stop && stop->load(); };
+    const auto over = [&] {
+        return (cutOff.stop && cutOff.stop->load()) ||
+               (cutOff.deadline && InterruptibleSinks::Clock::now() >= *cutOff.deadline);
+    };
     ArrangementStarts starts;
-    if (!stopped())
-        starts.concentric = holesOf(Arrangement::Concentric, texts);
-    if (!stopped())
-        starts.honeycomb = holesOf(Arrangement::Honeycomb, texts);
+    if (!over())
+        starts.concentric = holesOf(Arrangement::Concentric, texts, cutOff);
+    if (!over())
+        starts.honeycomb = holesOf(Arrangement::Honeycomb, texts, cutOff);
     return starts;
 }
 

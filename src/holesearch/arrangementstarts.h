@@ -5,6 +5,7 @@
 #include "packing/packing.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,14 @@ struct ArrangementStarts {
     std::optional<std::vector<packing::Centre>> honeycomb;
 };
 
-// `stop`, when set before an arrangement runs, leaves it out: each run takes up to a second
-// on the largest plates and cannot be cut short.
-ArrangementStarts arrangementStarts(const SearchTexts& texts,
-                                    const std::atomic<bool>* stop = nullptr);
+// What ends the arrangements' runs early: the caller's stop, and the end of a timed budget.
+struct StartsCutOff {
+    const std::atomic<bool>* stop = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+
+// An arrangement still running when the stop or the deadline comes is cut short within a few
+// thousand of its drawing calls and gives no start; one not yet run is left out.
+ArrangementStarts arrangementStarts(const SearchTexts& texts, const StartsCutOff& cutOff = {});
 
 } // namespace cercles

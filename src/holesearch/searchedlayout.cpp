@@ -12,6 +12,7 @@
 #include "fabrication/fabricationmessages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -59,7 +60,17 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
     SearchedLayout layout;
     layout.plate = parsePlate(texts);
 
-    const ArrangementStarts arrangements = arrangementStarts(texts, stop);
+    // The budget covers the arrangements too: what they use is taken from the search's.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    StartsCutOff cutOff{stop, std::nullopt};
+    const bool timed = !limits.evaluations;
+    // Bounded as the search bounds its own: up to a year, none when not positive.
+    const double seconds = limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0;
+    if (timed)
+        cutOff.deadline = started + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(seconds));
+    const ArrangementStarts arrangements = arrangementStarts(texts, cutOff);
     std::vector<std::vector<packing::Centre>> starts;
     if (arrangements.concentric) {
         layout.concentricCount = arrangements.concentric->size();
@@ -70,8 +81,12 @@ SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLi
         starts.push_back(*arrangements.honeycomb);
     }
 
+    packing::SearchLimits searchLimits = limits;
+    if (timed)
+        searchLimits.seconds =
+            std::max(0.0, seconds - std::chrono::duration<double>(Clock::now() - started).count());
     packing::SearchResult result =
-        packing::findMostHoles(layout.plate, limits, starts, progress, stop);
+        packing::findMostHoles(layout.plate, searchLimits, starts, progress, stop);
     layout.latticeCount = result.latticeCount;
     layout.latticeOnly = result.latticeOnly;
     layout.latticeCutShort = !result.latticeComplete;

@@ -37,7 +37,7 @@ struct SearchedLayout {
 };
 
 // Reads the texts, lays out both arrangements as the search's starts and searches within
-// `limits`. `progress` and `stop` go to the search (packing::findMostHoles). Raises Error on
+// `limits`; a timed budget covers the arrangements, which the stop and the clock cut short. `progress` and `stop` go to the search (packing::findMostHoles). Raises Error on
 // texts that do not read as lengths and on a zero or negative d + e.
 SearchedLayout searchMostHoles(const SearchTexts& texts, const packing::SearchLimits& limits,
                                const std::function<void(const packing::SearchProgress&)>& progress = {},

@@ -1,15 +1,18 @@
+#include "holesearch/interruptiblesinks.h"
 #include "holesearch/searchedlayout.h"
 #include "support/holesfit.h"
 
 #include "engine/error.h"
 #include "fabrication/fabricationmessages.h"
 #include "fabrication/holecsv.h"
+#include "engine/layout.h"
 #include "engine/linestore.h"
 #include "engine/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -245,5 +248,80 @@ TEST(SearchMostHolesStop, LeavesOutTheArrangementsNotYetRun)
     EXPECT_EQ(layout.latticeCount, 199u);
     EXPECT_TRUE(fits(layout.plate, layout.holes));
 }
+
+} // namespace
+
+namespace {
+
+// Tens of thousands of honeycomb holes: a run far longer than one look of the sinks.
+const SearchTexts kLargePlate{"200", "1", "0", ","};
+
+packing::SearchLimits timedBudget(double seconds)
+{
+    packing::SearchLimits limits;
+    limits.seconds = seconds;
+    limits.threads = 2;
+    return limits;
+}
+
+// A budget already spent cuts the arrangements short instead of running them to their end;
+// a search counted in evaluations keeps them whatever its clock, so that it stays repeatable.
+TEST(SearchMostHolesStop, TheBudgetCoversTheArrangements)
+{
+    const SearchedLayout spent = searchMostHoles(kLargePlate, timedBudget(0));
+    EXPECT_FALSE(spent.concentricCount);
+    EXPECT_FALSE(spent.honeycombCount);
+    EXPECT_TRUE(fits(spent.plate, spent.holes));
+
+    packing::SearchLimits counted = budget(100);
+    counted.seconds = 0;
+    const SearchedLayout repeatable = searchMostHoles(kLargePlate, counted);
+    ASSERT_TRUE(repeatable.honeycombCount);
+    EXPECT_GT(*repeatable.honeycombCount, 30'000u);
+}
+
+struct CutOffCase {
+    const char* name;
+    bool stop;
+    bool deadlinePassed;
+    bool interrupted;
+};
+
+class ArrangementSinks : public ::testing::TestWithParam<CutOffCase> {};
+
+// The run is cut at the sinks' first look once the stop is set or the deadline passed, on one
+// thread as on several; with neither it runs to its end through the same sinks.
+TEST_P(ArrangementSinks, CutTheRunAtTheirFirstLook)
+{
+    const CutOffCase& c = GetParam();
+    const std::atomic<bool> stop{c.stop};
+    const auto now = InterruptibleSinks::Clock::now();
+    for (const Parallelism& parallelism : {Parallelism::serial(), Parallelism::always(64)}) {
+        InterruptibleSinks sinks(&stop, c.deadlinePassed ? now : now + std::chrono::hours(1));
+        LayoutOutcome outcome;
+        const LayoutInput input{kLargePlate.outerDiameter, kLargePlate.holeDiameter,
+                                kLargePlate.gap, kLargePlate.decimalSeparator};
+        bool interrupted = false;
+        try {
+            runLayout(Arrangement::Honeycomb, input, sinks.targets(), outcome, parallelism);
+        } catch (const InterruptibleSinks::Interrupted&) {
+            interrupted = true;
+        }
+        EXPECT_EQ(interrupted, c.interrupted);
+        if (c.interrupted) {
+            EXPECT_EQ(sinks.calls(), InterruptibleSinks::kCallsPerLook);
+            EXPECT_FALSE(outcome.count);
+        } else {
+            ASSERT_TRUE(outcome.count);
+            EXPECT_GT(sinks.calls(), 4 * static_cast<std::uint64_t>(*outcome.count));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ArrangementSinks,
+                         ::testing::Values(CutOffCase{"Stopped", true, false, true},
+                                           CutOffCase{"DeadlinePassed", false, true, true},
+                                           CutOffCase{"NeitherRunsToTheEnd", false, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
