@@ -12,6 +12,7 @@
 #include "tablepane.h"
 #include "updown.h"
 
+#include "engine/errormessage.h"
 #include "engine/numbertext.h"
 #include "engine/tablefile.h"
 
@@ -323,8 +324,8 @@ void TForm1::runLayoutOf(Arrangement arrangement)
     };
     try {
         runLayout(arrangement, input, {Pb1->canvas(), *M1, *M2}, outcome);
-    } catch (const std::exception& error) {
-        keep(error.what());
+    } catch (...) {
+        keep(stoppedRunText(std::current_exception()));
         throw;
     }
     keep({});

@@ -93,7 +93,7 @@ int runLayouts(const cli::Options& options, const std::string& separator, unsign
                   outcome, threads == 1 ? Parallelism::serial() : Parallelism{});
     } catch (...) {
         failures.add(cli::runFailure(std::current_exception()));
-        failure = cli::stoppedRunText(std::current_exception());
+        failure = stoppedRunText(std::current_exception());
     }
     // The report prints zero lengths when the run stopped before reading them.
     const LayoutParameters parameters = outcome.parameters.value_or(LayoutParameters{});

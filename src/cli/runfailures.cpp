@@ -1,6 +1,5 @@
 #include "runfailures.h"
 
-#include "engine/error.h"
 #include "engine/errormessage.h"
 #include "engine/shownname.h"
 #include "fileio/atomicfile.h"
@@ -51,17 +50,6 @@ std::string runFailure(std::exception_ptr error)
 {
     noteKind(error);
     return userMessage(error);
-}
-
-std::string stoppedRunText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& stopped) {
-        return stopped.what();
-    } catch (...) {
-        return userMessage(std::current_exception());
-    }
 }
 
 void RunFailures::add(std::string message)

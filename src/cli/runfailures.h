@@ -34,11 +34,6 @@ std::string runFailure(std::exception_ptr error);
 // Whether a failure told so far was a failed allocation.
 bool memoryRanOut();
 
-// The words a run's own error leaves inside the exports' "Rien n'est exporté : le dernier
-// calcul s'est arrêté sur l'erreur « … »": an Error's text as it is, anything else as the
-// error funnel says it.
-std::string stoppedRunText(std::exception_ptr error);
-
 // What the user reads of an output's failure: a failed write names the file and the
 // system's reason, which the window's own message ("Erreur d'écriture dans le flux") does
 // not; anything else as the error funnel says it.

@@ -30,4 +30,15 @@ std::string userMessage(std::exception_ptr error)
     }
 }
 
+std::string stoppedRunText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& stopped) {
+        return stopped.what();
+    } catch (...) {
+        return userMessage(std::current_exception());
+    }
+}
+
 } // namespace cercles

@@ -10,4 +10,9 @@ namespace cercles {
 // text for a failed allocation, and one fixed text for anything else.
 std::string userMessage(std::exception_ptr error);
 
+// The words a run's own error leaves inside the exports' "Rien n'est exporté : le dernier
+// calcul s'est arrêté sur l'erreur « … »": an Error's text as it is, anything else as
+// userMessage says it.
+std::string stoppedRunText(std::exception_ptr error);
+
 } // namespace cercles

@@ -49,5 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"none", std::exception_ptr(), std::string(messages::kUnexpectedError)}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Inside the exports' sentence an Error keeps its own words; anything else reads as the box
+// would say it, never as a library's "std::bad_alloc".
+TEST(StoppedRunText, KeepsAnErrorsWordsAndFunnelsTheRest)
+{
+    EXPECT_EQ(stoppedRunText(std::make_exception_ptr(Error("Accès refusé"))), "Accès refusé");
+    EXPECT_EQ(stoppedRunText(std::make_exception_ptr(std::bad_alloc())),
+              std::string(messages::kOutOfMemory));
+    EXPECT_EQ(stoppedRunText(std::make_exception_ptr(std::runtime_error("vector too long"))),
+              "vector too long.");
+    EXPECT_EQ(stoppedRunText(std::make_exception_ptr(NotAnException{})),
+              std::string(messages::kUnexpectedError));
+}
+
 } // namespace
 } // namespace cercles
