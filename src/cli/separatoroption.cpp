@@ -1,42 +1,21 @@
 #include "separatoroption.h"
 
-#include <cstdint>
+#include "engine/utf8.h"
+
 #include <cstdio>
 
 namespace cercles::cli {
 
 namespace {
 
-// The code point of `text` when it is exactly one well-formed UTF-8 character (no overlong
-// form, no surrogate, nothing above U+10FFFF).
+// The code point of `text` when it is exactly one well-formed UTF-8 character.
 std::optional<char32_t> singleCodePoint(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(0);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        length = 1, cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() != length)
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return std::nullopt;
-        cp = cp << 6 | (byte(i) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    std::size_t pos = 0;
+    const std::optional<char32_t> cp = decodeUtf8(text, pos);
+    if (!cp || pos != text.size())
         return std::nullopt;
     return cp;
 }
