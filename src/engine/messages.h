@@ -11,7 +11,6 @@ namespace cercles::messages {
 inline constexpr std::string_view kDivisionByZero = "Division par zéro en virgule flottante";
 inline constexpr std::string_view kInvalidOperation = "Opération en virgule flottante incorrecte";
 inline constexpr std::string_view kOverflow = "Débordement en virgule flottante";
-inline constexpr std::string_view kWriteError = "Erreur d'écriture dans le flux";
 
 // Limits of this program's own: a run that would go beyond them stops with these.
 inline constexpr std::string_view kTooManyRings =
@@ -30,8 +29,6 @@ inline constexpr std::string_view kIntegerOutOfRange =
 inline constexpr std::string_view kOutOfMemory = "Mémoire insuffisante.";
 // The error box's text for an error of no known kind.
 inline constexpr std::string_view kUnexpectedError = "Erreur inattendue.";
-inline constexpr std::string_view kJobAlreadyRunning =
-    "Un enregistrement ou une impression est déjà en cours";
 
 std::string notAFloat(std::string_view text);
 

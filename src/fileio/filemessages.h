@@ -6,6 +6,9 @@
 // The files' errors, as the writer reports them.
 namespace cercles::messages {
 
+// A write that failed, whatever the system's reason.
+inline constexpr std::string_view kWriteError = "Erreur d'écriture dans le flux";
+
 // The system's errors, as the files' messages describe them.
 inline constexpr std::string_view kPathNotFound = "Le chemin d'accès spécifié est introuvable";
 inline constexpr std::string_view kAccessDenied = "Accès refusé";

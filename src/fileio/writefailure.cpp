@@ -1,6 +1,6 @@
 #include "writefailure.h"
 
-#include "engine/messages.h"
+#include "filemessages.h"
 
 namespace cercles {
 

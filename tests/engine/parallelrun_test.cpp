@@ -18,6 +18,9 @@
 
 namespace {
 
+// What a sink raises when it cannot take a line, as a file's sink would.
+constexpr std::string_view kSinkFailure = "Erreur d'écriture dans le flux";
+
 using namespace cercles;
 
 // A table whose writes fail from its `failAt`-th line on, as a full disc would. Like a
@@ -31,7 +34,7 @@ public:
         if (std::this_thread::get_id() != owner_)
             throw std::logic_error("a table written from a worker thread");
         if (lines.size() + 1 >= failAt_)
-            throw Error(std::string(messages::kWriteError));
+            throw Error(std::string(kSinkFailure));
         lines.appendLine(line);
     }
     LineStore lines;
@@ -118,7 +121,7 @@ TEST_P(ParallelRun, MakesWhatTheSerialRunMakes)
     }
 }
 
-const std::string kWrite(messages::kWriteError);
+const std::string kWrite(kSinkFailure);
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParallelRun, ::testing::Values(
     Case{"ConcentricDefault", Arrangement::Concentric, "200", "12", "1", ""},

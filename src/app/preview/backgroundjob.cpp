@@ -4,14 +4,20 @@
 
 #include "engine/error.h"
 #include "engine/errormessage.h"
-#include "engine/messages.h"
 #include "qtsupport/qtext.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <new>
+#include <string_view>
 
 namespace cercles {
+
+namespace {
+
+constexpr std::string_view kJobAlreadyRunning = "Un enregistrement ou une impression est déjà en cours";
+
+} // namespace
 
 BackgroundJob::BackgroundJob(AtDestruction atDestruction, QObject* parent)
     : QObject(parent), atDestruction_(atDestruction)
@@ -29,7 +35,7 @@ BackgroundJob::~BackgroundJob()
 void BackgroundJob::start(Work work)
 {
     if (running_)
-        throw Error(std::string(messages::kJobAlreadyRunning));
+        throw Error(std::string(kJobAlreadyRunning));
     running_ = true;
     // A fresh flag: work let go earlier keeps the one it was told to stop with.
     stop_ = std::make_shared<std::atomic<bool>>(false);
@@ -45,7 +51,7 @@ void BackgroundJob::start(Work work)
 void BackgroundJob::start(PagedWork work, std::unique_ptr<JobProgress> progress)
 {
     if (running_)
-        throw Error(std::string(messages::kJobAlreadyRunning));
+        throw Error(std::string(kJobAlreadyRunning));
     progress_ = std::move(progress);
     JobProgress* shown = progress_.get();
     start([work = std::move(work), shown](const std::atomic<bool>& stop) {
