@@ -29,9 +29,9 @@ LENGTHS = ["200", "12", "1", "0", "48", "5", "-1", "1e3", "1e-3", "2006", "2", "
            "100000", "0.001", "-0", "1e20", "1e18", "3"]
 FILES = ["a.txt", "c.txt", "t.txt", "r.pdf", "r.txt", "r.csv", "r.html", "r.rapport",
          "h.dxf", "h.svg", "h.csv", "h.png", "g.pdf", "missing/x.txt", "dir", "full",
-         "stdout", "a\nb.txt", "x.doc"]
+         "stdout", "a\nb.txt", "x.doc", "p.nc"]
 FILE_OPTIONS = ["--anneaux", "--coordonnees", "--trace", "--rapport", "--dxf", "--svg",
-                "--csv", "--image", "--gabarit"]
+                "--csv", "--image", "--gabarit", "--gcode"]
 VALUE_OPTIONS = {
     "--forme": ["concentrique", "nid", "optimise", "carre"],
     "--separateur": [",", ".", "\u00b7", "\u03a9", "\u066b", "e", "", ";"],
@@ -41,6 +41,15 @@ VALUE_OPTIONS = {
     "--duree": ["0.2", "0,3", "1e-1", "0", "4000", "x"],
     "--graine": ["1", "42", "-1", "1e3", "1.5"],
     "--evaluations": ["20", "200", "1e3", "0", "x"],
+    "--marge": ["1", "0", "-1", "1,5", "1e9"],
+    "--ouverture": ["20", "0", "300", "x"],
+    "--fixations": ["4:5:150:45", "4:5:150", "0:5:180", "4:5", "8:20:40", "4:5,5:150"],
+    "--trous": ["12", "1", "120", "0", "20001", "x"],
+    "--profondeur": ["2", "0", "-1", "1e3"],
+    "--securite": ["5", "0.5", "0"],
+    "--debourrage": ["0", "1", "-1"],
+    "--cycle": ["explicite", "g81", "g83"],
+    "--origine": ["centre", "coin", "bas"],
 }
 FOREIGN_WORDS = ["terminate called", "std::", "qt.", "QStandardPaths", "Qt ", "Aborted",
                  "Segmentation", "double free", "pure virtual"]
