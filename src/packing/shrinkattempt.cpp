@@ -169,8 +169,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                 improved = true;
             }
         }
-        // The threshold starts at a few thousandths of a diameter and falls to nothing.
-        const double startThreshold = 4e-3 * random.uniform(0.2, 1);
+        // The threshold starts at up to a hundredth of a diameter and falls to nothing: a
+        // stricter one keeps the hops in the basin they start from.
+        const double startThreshold = 2e-2 * random.uniform(0.2, 1);
         while (true) {
             const double used = static_cast<double>(container.evaluations()) /
                                 static_cast<double>(std::max<std::uint64_t>(hopping, 1));

@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round whatever the thread count, so that a seed and an evaluation budget give
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
-constexpr std::uint64_t kAttemptBudget = 60'000;
+// Long enough for the threshold to fall slowly over many hops.
+constexpr std::uint64_t kAttemptBudget = 600'000;
 constexpr std::size_t kFreshStartsUpTo = 300;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
