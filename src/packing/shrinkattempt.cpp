@@ -12,6 +12,7 @@ namespace cercles::packing {
 namespace {
 
 constexpr double kSpacing = 2;
+constexpr std::size_t kWholeShakesUpTo = 200;
 
 double farthest(const std::vector<double>& xy)
 {
@@ -89,7 +90,9 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
     const double kind = random.uniform();
     // Strengths spread over two decades: small ones refine a basin, large ones leave it.
     const double amplitude = 0.02 * std::pow(20.0, random.uniform());
-    if (kind < 0.35)
+    // A shake of every circle of a large layout undoes far more than it finds.
+    const double whole = xy.size() / 2 > kWholeShakesUpTo ? 0.05 : 0.35;
+    if (kind < whole)
         shakeAll(xy, amplitude, random);
     else if (kind < 0.7)
         shakeAround(xy, 2 * amplitude, random);
