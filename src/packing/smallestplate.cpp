@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kAttemptsPerRound = 16;
 // Long enough for the threshold to fall slowly over many hops.
 constexpr std::uint64_t kAttemptBudget = 600'000;
-constexpr std::size_t kFreshStartsUpTo = 300;
+constexpr std::size_t kFreshStartsUpTo = 120;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -226,11 +226,12 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
             plans[k].evaluations = budget;
-            // The first round starts afresh: lattices and, for a few hundred circles, whose
+            // The first round starts afresh: lattices and, up to about a hundred circles, whose
             // best packings are far from any lattice, random layouts.
             if (round == 0)
-                plans[k].start = k % 2 == 0 || count > 500 ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-            // Up to a few hundred circles, one attempt in four starts afresh in every round:
+                plans[k].start =
+                    k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
+            // Up to about a hundred circles, one attempt in four starts afresh in every round:
             // the best packings there lie in basins far apart.
             else if (count <= kFreshStartsUpTo && k % 4 == 3)
                 plans[k].start = ShrinkStart::Scattered;
