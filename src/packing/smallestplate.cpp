@@ -25,8 +25,11 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round whatever the thread count, so that a seed and an evaluation budget give
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
-// Long enough for the threshold to fall slowly over many hops.
+// Long enough for the threshold to fall slowly over many hops, and for large layouts, whose
+// evaluations cost more, short enough that attempts end, polished, within seconds.
 constexpr std::uint64_t kAttemptBudget = 600'000;
+constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
+constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
@@ -216,7 +219,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     if (count <= 2)
         return result;
     for (std::uint64_t round = 0; !over(); ++round) {
-        std::uint64_t budget = kAttemptBudget;
+        std::uint64_t budget =
+            std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget, kAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
