@@ -12,6 +12,7 @@ namespace cercles::packing {
 namespace {
 
 constexpr double kSpacing = 2;
+constexpr std::size_t kWholeShakesUpTo = 200;
 
 double farthest(const std::vector<double>& xy)
 {
@@ -89,7 +90,9 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
     const double kind = random.uniform();
     // Strengths spread over two decades: small ones refine a basin, large ones leave it.
     const double amplitude = 0.02 * std::pow(20.0, random.uniform());
-    if (kind < 0.35)
+    // A shake of every circle of a large layout undoes far more than it finds.
+    const double whole = xy.size() / 2 > kWholeShakesUpTo ? 0.05 : 0.35;
+    if (kind < whole)
         shakeAll(xy, amplitude, random);
     else if (kind < 0.7)
         shakeAround(xy, 2 * amplitude, random);
@@ -169,8 +172,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                 improved = true;
             }
         }
-        // The threshold starts at a few thousandths of a diameter and falls to nothing.
-        const double startThreshold = 4e-3 * random.uniform(0.2, 1);
+        // The threshold starts at up to a hundredth of a diameter and falls to nothing: a
+        // stricter one keeps the hops in the basin they start from.
+        const double startThreshold = 2e-2 * random.uniform(0.2, 1);
         while (true) {
             const double used = static_cast<double>(container.evaluations()) /
                                 static_cast<double>(std::max<std::uint64_t>(hopping, 1));

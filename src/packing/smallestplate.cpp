@@ -25,8 +25,12 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round whatever the thread count, so that a seed and an evaluation budget give
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
-constexpr std::uint64_t kAttemptBudget = 60'000;
-constexpr std::size_t kFreshStartsUpTo = 300;
+// Long enough for the threshold to fall slowly over many hops, and for large layouts, whose
+// evaluations cost more, short enough that attempts end, polished, within seconds.
+constexpr std::uint64_t kAttemptBudget = 600'000;
+constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
+constexpr std::uint64_t kLeastAttemptBudget = 30'000;
+constexpr std::size_t kFreshStartsUpTo = 120;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -215,7 +219,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     if (count <= 2)
         return result;
     for (std::uint64_t round = 0; !over(); ++round) {
-        std::uint64_t budget = kAttemptBudget;
+        std::uint64_t budget =
+            std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget, kAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
@@ -225,11 +230,12 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
             plans[k].evaluations = budget;
-            // The first round starts afresh: lattices and, for a few hundred circles, whose
+            // The first round starts afresh: lattices and, up to about a hundred circles, whose
             // best packings are far from any lattice, random layouts.
             if (round == 0)
-                plans[k].start = k % 2 == 0 || count > 500 ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-            // Up to a few hundred circles, one attempt in four starts afresh in every round:
+                plans[k].start =
+                    k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
+            // Up to about a hundred circles, one attempt in four starts afresh in every round:
             // the best packings there lie in basins far apart.
             else if (count <= kFreshStartsUpTo && k % 4 == 3)
                 plans[k].start = ShrinkStart::Scattered;
