@@ -740,6 +740,8 @@ TEST_F(MostHolesWindowTest, RealPlateFieldsAreCheckedDrawnAndSearched)
     const QImage shown = find<SearchDrawing>("drawing")->picture();
     const QSize size(SearchDrawing::kPictureSize, SearchDrawing::kPictureSize);
     EXPECT_TRUE(shown == searchedLayoutPicture(plate, size, kGreen, layoutCaption(plate, ",")));
+    EXPECT_EQ(layoutCaption(plate, ","), QStringLiteral("Ø 48 — trous Ø 5 — écart 1 — marge 1,5 — "
+                                                        "ouverture Ø 12 — 3 fixations Ø 3 sur Ø 38"));
     // Three discs of about 30 pixels' radius.
     EXPECT_GT(greyPixels(shown), 3 * 2000);
     plate.plate.features = {};

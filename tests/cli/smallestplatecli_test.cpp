@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -106,9 +107,9 @@ TEST_F(SmallestPlateCli, PrintsThePlateAndExportsHolesThatFitIt)
     ASSERT_TRUE(std::regex_match(lines.back(), m, std::regex(R"(19 trous, plaque Ø (\d+),(\d{6}))")))
         << lines.back();
     const double D = std::stod(m[1].str() + "." + m[2].str());
-    // 19 circles of pitch 6: the best packing needs 4.863703 pitches, less the gap, plus the
-    // margin twice.
-    EXPECT_NEAR(D, 6 * 4.863703305156 - 1 + 3, 1e-4);
+    // 19 circles of pitch 6: their proven best packing needs 1 + √2 + √6 pitches, less the
+    // gap, plus the margin twice.
+    EXPECT_NEAR(D, 6 * (1 + std::sqrt(2.0) + std::sqrt(6.0)) - 1 + 3, 1e-4);
 
     std::vector<std::string> exporting = search;
     exporting.insert(exporting.end(), {"--csv", file("p.csv"), "--dxf", file("p.dxf"), "5", "1"});

@@ -94,9 +94,23 @@ QString layoutCaption(const SearchedLayout& layout, const QString& decimalSepara
 {
     const std::string separator = decimalSeparator.toStdString();
     const auto length = [&](double value) { return toQString(generalText(value, separator)); };
-    return QStringLiteral("Ø %1 — trous Ø %2 — écart %3")
-        .arg(length(layout.plate.plateDiameter), length(layout.plate.holeDiameter),
-             length(layout.plate.gap));
+    QString caption = QStringLiteral("Ø %1 — trous Ø %2 — écart %3")
+                          .arg(length(layout.plate.plateDiameter),
+                               length(layout.plate.holeDiameter), length(layout.plate.gap));
+    // The plate's features, so that a picture says which plate it was searched on.
+    const packing::PlateFeatures& features = layout.plate.features;
+    if (features.margin > 0)
+        caption += QStringLiteral(" — marge %1").arg(length(features.margin));
+    if (features.openingDiameter > 0)
+        caption += QStringLiteral(" — ouverture Ø %1").arg(length(features.openingDiameter));
+    if (features.fixings)
+        caption += QStringLiteral(" — %1 %2 Ø %3 sur Ø %4")
+                       .arg(features.fixings->count)
+                       .arg(features.fixings->count > 1 ? QStringLiteral("fixations")
+                                                        : QStringLiteral("fixation"),
+                            length(features.fixings->diameter),
+                            length(features.fixings->circleDiameter));
+    return caption;
 }
 
 void paintSearchedLayout(QPainter& painter, const QRect& area, const SearchedLayout& layout,
