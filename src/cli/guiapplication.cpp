@@ -20,10 +20,6 @@ namespace {
 
 GuiApplicationScope* current = nullptr;
 
-} // namespace
-
-namespace {
-
 // Followed by the cause.
 constexpr std::string_view kDrawingCannotStart =
     "Impossible de préparer le dessin du rapport et du gabarit";
@@ -57,10 +53,9 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString&)
 {
     if (type != QtFatalMsg)
         return;
-    constexpr std::string_view kEnd = "Impossible de préparer le dessin du rapport et du gabarit.\n";
-    if (::write(STDERR_FILENO, kEnd.data(), kEnd.size()) < 0) {
-        // Nothing is left to tell it with.
-    }
+    // Nothing is left to tell a failed write with.
+    if (::write(STDERR_FILENO, kDrawingCannotStart.data(), kDrawingCannotStart.size()) >= 0)
+        (void)::write(STDERR_FILENO, ".\n", 2);
     ::_exit(1);
 }
 
