@@ -4,6 +4,7 @@
 #include "packing/gapfinder.h"
 #include "packing/onemoreattempt.h"
 #include "packing/outwardorder.h"
+#include "packing/parallelattempts.h"
 #include "packing/plateshape.h"
 #include "packing/platescale.h"
 #include "packing/shapepenalty.h"
@@ -12,12 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 namespace cercles::packing {
 
@@ -76,8 +74,7 @@ public:
                 const std::atomic<bool>* stop, Clock::time_point deadline)
         : plate_(plate), limits_(limits), halfPitch_(halfPitch), stop_(stop),
           deadline_(deadline),
-          threads_(limits.threads ? limits.threads
-                                  : std::max(1u, std::thread::hardware_concurrency()))
+          threads_(attemptThreads(limits.threads))
     {
     }
 
@@ -89,94 +86,37 @@ public:
                                 const std::function<void()>& tick)
     {
         std::vector<TaskResult> results(plans.size());
-        std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> firstFound{std::numeric_limits<std::size_t>::max()};
-        std::mutex mutex;
-        std::condition_variable finished;
-        const std::size_t workerCount = std::min<std::size_t>(threads_, plans.size());
-        std::size_t running = workerCount;
-        std::exception_ptr failure;
-        // Set when `tick` throws: the workers must still be joined before it goes on.
-        std::atomic<bool> abandoned{false};
         const bool timed = !limits_.evaluations.has_value();
-
-        auto work = [&] {
-            try {
-                for (std::size_t k = next++; k < plans.size(); k = next++) {
-                    auto cutShort = [&, k] {
-                        const std::size_t found = firstFound.load();
-                        if (timed ? found != std::numeric_limits<std::size_t>::max() : found < k)
-                            return true;
-                        if (abandoned.load())
-                            return true;
-                        if (stop_ && stop_->load())
-                            return true;
-                        return timed && Clock::now() >= deadline_;
-                    };
-                    if (cutShort())
-                        continue;
-                    const AttemptOutcome outcome =
-                        tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort,
-                                   [&](const std::vector<double>& unit) {
-                                       return verified(plate_, unit, halfPitch_);
-                                   });
-                    results[k].evaluations = outcome.evaluations;
-                    results[k].holes = outcome.layout;
-                    if (results[k].holes) {
-                        std::size_t found = firstFound.load();
-                        while (k < found && !firstFound.compare_exchange_weak(found, k)) {
-                        }
+        runParallelAttempts(
+            plans.size(), threads_,
+            [&](std::size_t k, const std::atomic<bool>& abandoned) {
+                auto cutShort = [&, k] {
+                    const std::size_t found = firstFound.load();
+                    if (timed ? found != std::numeric_limits<std::size_t>::max() : found < k)
+                        return true;
+                    if (abandoned.load())
+                        return true;
+                    if (stop_ && stop_->load())
+                        return true;
+                    return timed && Clock::now() >= deadline_;
+                };
+                if (cutShort())
+                    return;
+                const AttemptOutcome outcome =
+                    tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort,
+                               [&](const std::vector<double>& unit) {
+                                   return verified(plate_, unit, halfPitch_);
+                               });
+                results[k].evaluations = outcome.evaluations;
+                results[k].holes = outcome.layout;
+                if (results[k].holes) {
+                    std::size_t found = firstFound.load();
+                    while (k < found && !firstFound.compare_exchange_weak(found, k)) {
                     }
                 }
-            } catch (...) {
-                const std::lock_guard lock(mutex);
-                failure = std::current_exception();
-                abandoned = true;
-            }
-            const std::lock_guard lock(mutex);
-            --running;
-            finished.notify_all();
-        };
-
-        std::vector<std::thread> workers;
-        workers.reserve(workerCount);
-        for (std::size_t t = 0; t < workerCount; ++t) {
-            try {
-                workers.emplace_back(work);
-            } catch (...) {
-                // No thread to be had (memory, a process limit): those started are told to
-                // stop and joined, and the failure goes to the caller.
-                abandoned = true;
-                {
-                    const std::lock_guard lock(mutex);
-                    running -= workerCount - t;
-                    if (!failure)
-                        failure = std::current_exception();
-                }
-                break;
-            }
-        }
-        {
-            std::unique_lock lock(mutex);
-            while (!finished.wait_for(lock, std::chrono::milliseconds(50),
-                                      [&] { return running == 0; })) {
-                lock.unlock();
-                try {
-                    tick();
-                } catch (...) {
-                    abandoned = true;
-                    lock.lock();
-                    if (!failure)
-                        failure = std::current_exception();
-                    continue;
-                }
-                lock.lock();
-            }
-        }
-        for (std::thread& worker : workers)
-            worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
+            },
+            tick);
         return results;
     }
 

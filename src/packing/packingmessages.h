@@ -15,6 +15,12 @@ inline constexpr std::string_view kSearchPitchTooSmall =
 inline constexpr std::string_view kLatticeTooManyHoles =
     "Trop de trous : le réseau en compterait plus de deux millions";
 
+// The smallest plate for N holes.
+inline constexpr std::string_view kSmallestPlateCountOutOfRange =
+    "Le nombre de trous doit être compris entre 1 et 20 000";
+inline constexpr std::string_view kSmallestPlateMarginNegative =
+    "La marge ne peut pas être négative";
+
 // A plate's margin, central opening and fixing holes.
 inline constexpr std::string_view kMarginNegative = "La marge doit être positive ou nulle";
 inline constexpr std::string_view kOpeningNegative =

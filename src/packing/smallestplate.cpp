@@ -1,6 +1,8 @@
 #include "packing/smallestplate.h"
 
 #include "engine/error.h"
+#include "packing/packingmessages.h"
+#include "packing/parallelattempts.h"
 #include "packing/platescale.h"
 #include "packing/randomstream.h"
 #include "packing/shrinkattempt.h"
@@ -8,13 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace cercles::packing {
 
@@ -97,64 +96,25 @@ std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t 
                               const std::function<void()>& tick)
 {
     std::vector<Attempt> results(plans.size());
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const unsigned threads = limits.threads ? limits.threads : std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workerCount = std::min<std::size_t>(threads, plans.size());
-    std::size_t running = workerCount;
-    std::exception_ptr failure;
-    std::atomic<bool> abandoned{false};
-    auto cutShort = [&] { return abandoned.load() || interrupted(); };
-    auto work = [&] {
-        try {
-            for (std::size_t k = next++; k < plans.size(); k = next++) {
-                results[k].layout = shrinkFurther(plans[k], count, RandomStream(limits.seed, round, k),
-                                                  cutShort, results[k].evaluations);
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            failure = std::current_exception();
-            abandoned = true;
-        }
-        const std::lock_guard lock(mutex);
-        --running;
-        finished.notify_all();
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 0; t < workerCount; ++t)
-        workers.emplace_back(work);
-    {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
-            lock.unlock();
-            try {
-                tick();
-            } catch (...) {
-                abandoned = true;
-                lock.lock();
-                if (!failure)
-                    failure = std::current_exception();
-                continue;
-            }
-            lock.lock();
-        }
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    runParallelAttempts(
+        plans.size(), attemptThreads(limits.threads),
+        [&](std::size_t k, const std::atomic<bool>& abandoned) {
+            auto cutShort = [&] { return abandoned.load() || interrupted(); };
+            results[k].layout = shrinkFurther(plans[k], count, RandomStream(limits.seed, round, k),
+                                              cutShort, results[k].evaluations);
+        },
+        tick);
     return results;
 }
 
 void checkRequest(const SmallestPlateRequest& request)
 {
     if (request.holes < 1 || request.holes > kMaxSmallestPlateHoles)
-        throw Error("Le nombre de trous doit être compris entre 1 et 20 000");
+        throw Error(std::string(messages::kSmallestPlateCountOutOfRange));
     if (!std::isfinite(request.margin))
-        throw Error("Les longueurs doivent être des nombres finis");
+        throw Error(std::string(messages::kSearchLengthsNotFinite));
     if (request.margin < 0)
-        throw Error("La marge ne peut pas être négative");
+        throw Error(std::string(messages::kSmallestPlateMarginNegative));
 }
 
 } // namespace
