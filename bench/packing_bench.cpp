@@ -7,7 +7,8 @@
 // The records file (best-known container radii R_N for N unit circles, "N<TAB>R_N" lines,
 // "#" comments) gives the "known" column, the largest N with R_N <= ratio; without it (or
 // CERCLES_PACKING_RECORDS) that column is left out. CERCLES_PACKING_SECONDS changes the
-// budget.
+// budget, CERCLES_PACKING_EVALUATIONS replaces it by an evaluation budget and
+// CERCLES_PACKING_THREADS sets the thread count.
 
 #include "baselinepenalty.h"
 #include "engine/discardingcanvas.h"
@@ -93,11 +94,20 @@ double knownCount(double ratio)
     return known;
 }
 
-// CERCLES_PACKING_SECONDS, or `fallback` when it is not set.
-double budgetSeconds(double fallback = 4.0)
+// CERCLES_PACKING_SECONDS, or `fallback` when it is not set; CERCLES_PACKING_EVALUATIONS
+// instead, when set, an evaluation budget (the same figures on any machine and under any
+// load, for comparing two builds); CERCLES_PACKING_THREADS the thread count (every core
+// unless set).
+packing::SearchLimits budget(double fallbackSeconds = 4.0)
 {
-    const char* text = std::getenv("CERCLES_PACKING_SECONDS");
-    return text ? std::atof(text) : fallback;
+    packing::SearchLimits limits;
+    const char* seconds = std::getenv("CERCLES_PACKING_SECONDS");
+    limits.seconds = seconds ? std::atof(seconds) : fallbackSeconds;
+    if (const char* evaluations = std::getenv("CERCLES_PACKING_EVALUATIONS"))
+        limits.evaluations = std::strtoull(evaluations, nullptr, 10);
+    if (const char* threads = std::getenv("CERCLES_PACKING_THREADS"))
+        limits.threads = static_cast<unsigned>(std::atoi(threads));
+    return limits;
 }
 
 void mostHoles(benchmark::State& state, const char* D, const char* d, const char* e)
@@ -105,8 +115,7 @@ void mostHoles(benchmark::State& state, const char* D, const char* d, const char
     const Plate plate{std::atof(D), std::atof(d), std::atof(e)};
     const std::vector<Centre> concentric = arrangementHoles(Arrangement::Concentric, D, d, e);
     const std::vector<Centre> honeycomb = arrangementHoles(Arrangement::Honeycomb, D, d, e);
-    packing::SearchLimits limits;
-    limits.seconds = budgetSeconds();
+    const packing::SearchLimits limits = budget();
     packing::SearchResult result;
     for (auto _ : state)
         result = packing::findMostHoles(plate, limits, {concentric, honeycomb});
@@ -160,8 +169,7 @@ CERCLES_PLATE(1300, 10, 0);
 // best-known count for the disc of D - 2M.
 void realPlate(benchmark::State& state, Plate plate)
 {
-    packing::SearchLimits limits;
-    limits.seconds = budgetSeconds();
+    const packing::SearchLimits limits = budget();
     packing::SearchResult result;
     for (auto _ : state)
         result = packing::findMostHoles(plate, limits);
@@ -285,8 +293,7 @@ BENCHMARK(penaltyEvaluation)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Unit(be
 void smallestPlate(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
-    packing::SearchLimits limits;
-    limits.seconds = budgetSeconds(10.0);
+    const packing::SearchLimits limits = budget(10.0);
     packing::SmallestPlateResult result;
     for (auto _ : state)
         result = packing::findSmallestPlate({count, 1, 0}, limits);
@@ -321,8 +328,7 @@ void recordAttempt(benchmark::State& state)
         return;
     }
     const double D = radii[count - 1] * kFactors[state.range(1)];
-    packing::SearchLimits limits;
-    limits.seconds = budgetSeconds(10.0);
+    const packing::SearchLimits limits = budget(10.0);
     packing::SearchResult result;
     for (auto _ : state)
         result = packing::findMostHoles({D, 1, 0}, limits);
