@@ -31,6 +31,8 @@ SearchedLayout searchSmallestPlate(
     packing::SmallestPlateResult result = packing::findSmallestPlate(request, limits, progress, stop);
     SearchedLayout layout;
     layout.plate = {result.plateDiameter, request.holeDiameter, request.gap};
+    // The drawing's caption and the exports name the margin the holes were kept from the rim.
+    layout.plate.features.margin = request.margin;
     layout.secondsToBest = result.secondsToBest;
     layout.holes = std::move(result.holes);
     numberFromTheCentre(layout.holes, request.holeDiameter + request.gap);

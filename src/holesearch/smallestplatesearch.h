@@ -32,6 +32,12 @@ SearchedLayout searchSmallestPlate(
     const std::function<void(const packing::SmallestPlateProgress&)>& progress = {},
     const std::atomic<bool>* stop = nullptr);
 
+// Said when the plate has an opening or fixing holes: the smallest plate is sought for a plain
+// disc, with its margin at most.
+inline constexpr std::string_view kSmallestPlateIsPlain =
+    "La plus petite plaque se cherche sur une plaque pleine : videz l'ouverture centrale et les "
+    "fixations";
+
 // A plate diameter as the smallest-plate search gives it: six decimals (it is already rounded
 // up to them), in the run's decimal separator.
 std::string plateDiameterText(double diameter, std::string_view decimalSeparator);

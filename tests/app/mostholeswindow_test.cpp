@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -768,7 +769,7 @@ TEST_F(MostHolesWindowTest, SmallestPlatePanelFindsThePlateAndPutsItIntoD)
     EXPECT_FALSE(use->isEnabled());
     QSignalSpy ended(panel, &SmallestPlatePanel::searchEnded);
     QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
-    EXPECT_FALSE(find<QPushButton>("plateSearchButton")->isEnabled());
+    EXPECT_EQ(find<QPushButton>("plateSearchButton")->text(), QStringLiteral("Arrêter"));
     ASSERT_TRUE(ended.wait(30000));
     // Six around one: three pitches of 6, less the gap.
     EXPECT_EQ(labelText("plateFound"), QStringLiteral("7 trous, plaque \u00d8 17,000000"));
@@ -776,6 +777,22 @@ TEST_F(MostHolesWindowTest, SmallestPlatePanelFindsThePlateAndPutsItIntoD)
     QTest::mouseClick(use, Qt::LeftButton);
     EXPECT_EQ(find<QLineEdit>("outerDiameter")->text(), QStringLiteral("17,000000"));
     EXPECT_TRUE(find<QPushButton>("plateSearchButton")->isEnabled());
+    // The layout found is the window's result, ready to export: a search on that plate need
+    // not find it again.
+    ASSERT_TRUE(window->result());
+    EXPECT_EQ(window->result()->holes.size(), 7u);
+    EXPECT_EQ(window->result()->plate.plateDiameter, 17.0);
+    EXPECT_FALSE(window->stale());
+    EXPECT_TRUE(exportsEnabled());
+    EXPECT_EQ(labelText("bestCount"), QStringLiteral("7 trous"));
+    EXPECT_EQ(labelText("comparison"), QStringLiteral("7 trous, plaque \u00d8 17,000000"));
+    EXPECT_EQ(labelText("status"), QStringLiteral("Plus petite plaque pour 7 trous, mise dans D"));
+    EXPECT_EQ(cell(6, 0), QStringLiteral("7"));
+    // Once the fields change, it no longer describes them.
+    type(find<QLineEdit>("holeDiameter"), "4");
+    EXPECT_TRUE(window->stale());
+    EXPECT_FALSE(exportsEnabled());
+    type(find<QLineEdit>("holeDiameter"), "5");
 
     // A count the lengths cannot hold apart: the error in the panel, nothing to put into D.
     find<QLineEdit>("gap")->setText(QStringLiteral("-5"));
@@ -784,6 +801,68 @@ TEST_F(MostHolesWindowTest, SmallestPlatePanelFindsThePlateAndPutsItIntoD)
     EXPECT_EQ(labelText("plateFound"),
               QStringLiteral("Le diamètre des trous plus l'écart doit être strictement positif."));
     EXPECT_FALSE(use->isEnabled());
+}
+
+// The panel searches with the window's margin, which "Mettre dans D" keeps with the layout;
+// a plate with an opening or fixings has no search, and says why.
+TEST_F(MostHolesWindowTest, SmallestPlatePanelKeepsTheMarginAndRefusesAnOpening)
+{
+    find<QDoubleSpinBox>("seconds")->setValue(1);
+    find<QSpinBox>("holeCount")->setValue(7);
+    type(find<QLineEdit>("margin"), "1,5");
+    auto* panel = find<SmallestPlatePanel>("smallestPlate");
+    QSignalSpy ended(panel, &SmallestPlatePanel::searchEnded);
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
+    // 17 and twice the margin.
+    EXPECT_EQ(labelText("plateFound"), QStringLiteral("7 trous, plaque \u00d8 20,000000"));
+    QTest::mouseClick(find<QPushButton>("useDiameterButton"), Qt::LeftButton);
+    ASSERT_TRUE(window->result());
+    EXPECT_EQ(window->result()->plate.features.margin, 1.5);
+    EXPECT_TRUE(packing::isValidLayout(window->result()->plate, window->result()->holes));
+
+    // The layout found is only the window's while the fields say what it was searched with.
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
+    type(find<QLineEdit>("margin"), "1");
+    QTest::mouseClick(find<QPushButton>("useDiameterButton"), Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("outerDiameter")->text(), QStringLiteral("20,000000"));
+    EXPECT_TRUE(window->stale());
+
+    type(find<QLineEdit>("opening"), "4");
+    const int endedBefore = static_cast<int>(ended.size());
+    QTest::mouseClick(find<QPushButton>("plateSearchButton"), Qt::LeftButton);
+    EXPECT_FALSE(panel->searching());
+    EXPECT_EQ(static_cast<int>(ended.size()), endedBefore);
+    EXPECT_EQ(labelText("plateFound"),
+              QStringLiteral("La plus petite plaque se cherche sur une plaque pleine : videz "
+                             "l'ouverture centrale et les fixations."));
+    EXPECT_FALSE(find<QPushButton>("useDiameterButton")->isEnabled());
+}
+
+// While it runs, the panel's button stops the search, which ends with its best plate.
+TEST_F(MostHolesWindowTest, SmallestPlateSearchStopsOnItsButton)
+{
+    find<QDoubleSpinBox>("seconds")->setValue(60);
+    find<QSpinBox>("holeCount")->setValue(300);
+    auto* panel = find<SmallestPlatePanel>("smallestPlate");
+    auto* button = find<QPushButton>("plateSearchButton");
+    QSignalSpy ended(panel, &SmallestPlatePanel::searchEnded);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(panel->searching());
+    EXPECT_EQ(button->text(), QStringLiteral("Arrêter"));
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(button->text(), QStringLiteral("Chercher la plaque"));
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_TRUE(panel->found());
+    EXPECT_EQ(panel->found()->layout.holes.size(), 300u);
+    EXPECT_TRUE(packing::isValidLayout(panel->found()->layout.plate, panel->found()->layout.holes));
+    EXPECT_TRUE(find<QPushButton>("useDiameterButton")->isEnabled());
 }
 
 // Closing the window while the panel searches closes it at once: the search is only told to

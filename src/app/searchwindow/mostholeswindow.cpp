@@ -1,5 +1,4 @@
 #include "mostholeswindow.h"
-#include "smallestplatepanel.h"
 
 #include "coordinatemodel.h"
 #include "lengthcheck.h"
@@ -97,8 +96,9 @@ MostHolesWindow::MostHolesWindow(Dialogs& dialogs, ExportChoices& choices,
     for (QLineEdit* edit : {outer_, hole_, gap_})
         connect(edit, &QLineEdit::textEdited, this, &MostHolesWindow::showPlate);
     left->addWidget(createSearchControls());
-    left->addWidget(createExports());
+    // Above the exports, which serve its plate too once put into D.
     left->addWidget(createSmallestPlatePanel());
+    left->addWidget(createExports());
     left->addStretch();
 
     QSplitter* panes = createPanes();
@@ -174,23 +174,58 @@ QSplitter* MostHolesWindow::createPanes()
 // The question the other way round, its diameter put into the D field on request.
 QWidget* MostHolesWindow::createSmallestPlatePanel()
 {
-    auto* panel = new SmallestPlatePanel(
-        [this] {
-            SmallestPlateTexts texts;
-            texts.holeDiameter = hole_->text().toStdString();
-            texts.gap = gap_->text().toStdString();
-            texts.decimalSeparator = decimalSeparator_.toStdString();
-            return texts;
-        },
-        this);
+    auto* panel = new SmallestPlatePanel([this] { return smallestPlateTexts(); }, this);
     panel->setSeconds(seconds_->value());
     connect(seconds_, &QDoubleSpinBox::valueChanged, panel, &SmallestPlatePanel::setSeconds);
-    connect(panel, &SmallestPlatePanel::diameterChosen, this, [this](const QString& diameter) {
+    connect(panel, &SmallestPlatePanel::diameterChosen, this, [this, panel](const QString& diameter) {
         outer_->setText(diameter);
-        markStale();
-        showPlate();
+        adoptSmallestPlate(panel->found());
     });
     return panel;
+}
+
+SmallestPlateTexts MostHolesWindow::smallestPlateTexts() const
+{
+    SearchTexts typed;
+    features_->fillTexts(typed);
+    if (!typed.opening.empty() || !typed.fixings.empty())
+        throw Error(std::string(kSmallestPlateIsPlain));
+    SmallestPlateTexts texts;
+    texts.holeDiameter = hole_->text().toStdString();
+    texts.gap = gap_->text().toStdString();
+    texts.margin = typed.margin.empty() ? "0" : typed.margin;
+    texts.decimalSeparator = decimalSeparator_.toStdString();
+    return texts;
+}
+
+void MostHolesWindow::adoptSmallestPlate(const std::optional<SmallestPlatePanel::Found>& found)
+{
+    // The layout found is the window's result, ready to export, as long as the fields still
+    // say what it was searched with: a search on the plate found need not find it again.
+    bool current = false;
+    if (found && !searching_) {
+        try {
+            const SmallestPlateTexts now = smallestPlateTexts();
+            current = now.holeDiameter == found->texts.holeDiameter &&
+                      now.gap == found->texts.gap && now.margin == found->texts.margin &&
+                      now.decimalSeparator == found->texts.decimalSeparator;
+        } catch (const Error&) {
+            // An opening or fixings typed since: the layout is not for this plate.
+        }
+    }
+    if (!current) {
+        markStale();
+        showPlate();
+        return;
+    }
+    clearResult();
+    handle([&] { showLayout(found->layout); });
+    comparison_->setText(toQString(smallestPlateLine(found->layout, decimalSeparator_.toStdString())));
+    stale_ = false;
+    showStatus(QStringLiteral("Plus petite plaque pour %1, mise dans D")
+                   .arg(toQString(groupedCountCaption(
+                       static_cast<std::int64_t>(found->layout.holes.size())))));
+    updateExports();
 }
 
 QWidget* MostHolesWindow::createLengthFields()

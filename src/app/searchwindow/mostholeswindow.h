@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lengthsource.h"
+#include "smallestplatepanel.h"
 
 #include "app/fabricationexports.h"
 #include "app/preview/backgroundjob.h"
@@ -117,6 +118,11 @@ private:
     QWidget* createSearchControls();
     QGroupBox* createExports();
     QWidget* createSmallestPlatePanel();
+    // The panel's d, e and margin, from the window's fields; raises Error when the plate has
+    // an opening or fixing holes.
+    SmallestPlateTexts smallestPlateTexts() const;
+    // "Mettre dans D": the panel's layout shown as the window's result.
+    void adoptSmallestPlate(const std::optional<SmallestPlatePanel::Found>& found);
     // The coordinate table and the drawing, side by side.
     QSplitter* createPanes();
     void connectChoices();

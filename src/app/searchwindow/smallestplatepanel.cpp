@@ -1,6 +1,7 @@
 #include "smallestplatepanel.h"
 
 #include "engine/error.h"
+#include "engine/errormessage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,23 +33,32 @@ SmallestPlatePanel::SmallestPlatePanel(std::function<SmallestPlateTexts()> texts
     searchButton_ = new QPushButton(QStringLiteral("Chercher la plaque"), this);
     searchButton_->setObjectName(QStringLiteral("plateSearchButton"));
     searchButton_->setAutoDefault(false);
+    // Wide enough for either of its texts, so that the row does not shift when it turns into
+    // "Arrêter".
+    searchButton_->setMinimumWidth(searchButton_->sizeHint().width());
     useButton_ = new QPushButton(QStringLiteral("Mettre dans D"), this);
     useButton_->setObjectName(QStringLiteral("useDiameterButton"));
     useButton_->setAutoDefault(false);
     useButton_->setEnabled(false);
-    found_ = new QLabel(this);
-    found_->setObjectName(QStringLiteral("plateFound"));
-    found_->setWordWrap(true);
+    foundLabel_ = new QLabel(this);
+    foundLabel_->setObjectName(QStringLiteral("plateFound"));
+    foundLabel_->setWordWrap(true);
 
     auto* row = new QHBoxLayout;
     row->addWidget(count_);
     row->addWidget(searchButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(found_);
+    layout->addWidget(foundLabel_);
     layout->addWidget(useButton_);
 
-    connect(searchButton_, &QPushButton::clicked, this, &SmallestPlatePanel::startSearch);
+    // The one button starts the search and, while it runs, stops it with its best plate.
+    connect(searchButton_, &QPushButton::clicked, this, [this] {
+        if (searching_)
+            stopSearch();
+        else
+            startSearch();
+    });
     connect(useButton_, &QPushButton::clicked, this, [this] {
         if (diameter_)
             emit diameterChosen(*diameter_);
@@ -70,15 +80,26 @@ void SmallestPlatePanel::startSearch()
 {
     if (searching_ || job_.running())
         return;
-    SmallestPlateTexts texts = texts_();
+    SmallestPlateTexts texts;
+    try {
+        texts = texts_();
+    } catch (...) {
+        diameter_.reset();
+        found_.reset();
+        useButton_->setEnabled(false);
+        foundLabel_->setText(QString::fromStdString(userMessage(std::current_exception())));
+        return;
+    }
     texts.holes = static_cast<std::size_t>(count_->value());
+    searchedTexts_ = texts;
     separator_ = texts.decimalSeparator;
     packing::SearchLimits limits;
     limits.seconds = seconds_;
     searching_ = true;
     diameter_.reset();
-    found_->setText(QStringLiteral("Recherche\u2026"));
-    searchButton_->setEnabled(false);
+    found_.reset();
+    foundLabel_->setText(QStringLiteral("Recherche\u2026"));
+    searchButton_->setText(QStringLiteral("Arr\u00eater"));
     useButton_->setEnabled(false);
 
     run_ = std::make_shared<SharedRun>();
@@ -97,7 +118,11 @@ void SmallestPlatePanel::startSearch()
 
 void SmallestPlatePanel::stopSearch()
 {
+    if (!searching_)
+        return;
     job_.stop();
+    // Pressed once: the search ends with its best plate in a moment.
+    searchButton_->setEnabled(false);
 }
 
 void SmallestPlatePanel::showLatest()
@@ -112,7 +137,7 @@ void SmallestPlatePanel::showLatest()
     if (!latest || !(*latest > 0))
         return;
     diameter_ = QString::fromStdString(plateDiameterText(*latest, separator_));
-    found_->setText(QStringLiteral("Plaque \u00d8 ") + *diameter_);
+    foundLabel_->setText(QStringLiteral("Plaque \u00d8 ") + *diameter_);
 }
 
 void SmallestPlatePanel::searchDone(BackgroundJob::Outcome outcome, const QString& error)
@@ -121,6 +146,7 @@ void SmallestPlatePanel::searchDone(BackgroundJob::Outcome outcome, const QStrin
         return;
     searching_ = false;
     ticker_->stop();
+    searchButton_->setText(QStringLiteral("Chercher la plaque"));
     searchButton_->setEnabled(true);
     std::optional<SearchedLayout> layout;
     if (run_) {
@@ -130,11 +156,13 @@ void SmallestPlatePanel::searchDone(BackgroundJob::Outcome outcome, const QStrin
     if (outcome == BackgroundJob::Outcome::Completed && layout) {
         diameter_ = QString::fromStdString(
             plateDiameterText(layout->plate.plateDiameter, separator_));
-        found_->setText(QString::fromStdString(smallestPlateLine(*layout, separator_)));
+        foundLabel_->setText(QString::fromStdString(smallestPlateLine(*layout, separator_)));
+        found_ = Found{*searchedTexts_, std::move(*layout)};
         useButton_->setEnabled(true);
     } else {
         diameter_.reset();
-        found_->setText(error);
+        found_.reset();
+        foundLabel_->setText(error);
     }
     emit searchEnded();
 }
