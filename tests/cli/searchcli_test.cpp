@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 #include "support/holesfit.h"
+#include "support/scratchfolder.h"
 
 #include "cli/options.h"
 #include "parsedoptions.h"
@@ -241,22 +242,12 @@ TEST(SearchCli, SaysWhenThePlateIsTooLargeForTheSearch)
 }
 
 // The tool's files in a folder of its own.
-class SearchCliFiles : public ::testing::Test {
+class SearchCliFiles : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-search-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    SearchCliFiles() : ScratchFolderTest("cercles-search-") {}
 
-    std::string file(const char* name) const { return (folder / name).string(); }
+    std::string file(const char* name) const { return path(name); }
     std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
-
-    fs::path folder;
 };
 
 TEST_F(SearchCliFiles, ExportsTheLayoutItPrints)

@@ -1,6 +1,7 @@
 #include "parsedoptions.h"
 #include "support/clirunner.h"
 #include "support/holesfit.h"
+#include "support/scratchfolder.h"
 
 #include "cli/options.h"
 
@@ -71,22 +72,12 @@ TEST(SmallestPlateOptions, RefuseWhatDoesNotFit)
     }
 }
 
-class SmallestPlateCli : public ::testing::Test {
+class SmallestPlateCli : public cercles::testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("cercles-smallest-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    SmallestPlateCli() : ScratchFolderTest("cercles-smallest-") {}
 
-    std::string file(const char* name) const { return (folder / name).string(); }
+    std::string file(const char* name) const { return path(name); }
     std::string read(const char* name) const { return cercles::testing::readFile(folder / name); }
-
-    fs::path folder;
 };
 
 // The table on standard output ends with the plate; the CSV of the same run holds the holes
