@@ -1,6 +1,7 @@
 #include "packing/packing.h"
 #include "packing/outwardorder.h"
 #include "packing/platescale.h"
+#include "packing/triangularrows.h"
 #include "packing/shapedlattice.h"
 
 #include "engine/error.h"
@@ -90,27 +91,12 @@ public:
 private:
     Centre point(long i, long row, double cx, double cy) const
     {
-        return {static_cast<double>(i) * pitch_ + static_cast<double>(row) * pitch_ / 2 - cx,
-                static_cast<double>(row) * rowHeight_ - cy};
+        return latticePoint(pitch_, rowHeight_, i, row, cx, cy);
     }
 
     template <typename Visit> void forEachRowSpan(double cx, double cy, Visit visit) const
     {
-        const double r = countRadius_;
-        const long firstRow = static_cast<long>(std::ceil((cy - r) / rowHeight_));
-        const long lastRow = static_cast<long>(std::floor((cy + r) / rowHeight_));
-        for (long row = firstRow; row <= lastRow; ++row) {
-            const double dy = static_cast<double>(row) * rowHeight_ - cy;
-            const double squared = r * r - dy * dy;
-            if (squared < 0)
-                continue;
-            const double half = std::sqrt(squared);
-            const double start = static_cast<double>(row) * pitch_ / 2;
-            const long first = static_cast<long>(std::ceil((cx - half - start) / pitch_));
-            const long last = static_cast<long>(std::floor((cx + half - start) / pitch_));
-            if (last >= first)
-                visit(row, first, last);
-        }
+        forEachClosedSpan(pitch_, rowHeight_, cx, cy, countRadius_, visit);
     }
 
     // Lattice points whose distance to the origin lies in [inner, outer].

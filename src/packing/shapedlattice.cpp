@@ -1,6 +1,7 @@
 #include "packing/shapedlattice.h"
 
 #include "packing/outwardorder.h"
+#include "packing/triangularrows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +115,7 @@ public:
 private:
     Centre point(long i, long row, double cx, double cy) const
     {
-        return {static_cast<double>(i) * pitch_ + static_cast<double>(row) * pitch_ / 2 - cx,
-                static_cast<double>(row) * rowHeight_ - cy};
+        return latticePoint(pitch_, rowHeight_, i, row, cx, cy);
     }
 
     bool blocked(const Centre& p) const
@@ -130,22 +130,7 @@ private:
     template <typename Visit>
     void closedSpans(double cx, double cy, double radius, Visit visit) const
     {
-        if (radius < 0)
-            return;
-        const long firstRow = static_cast<long>(std::ceil((cy - radius) / rowHeight_));
-        const long lastRow = static_cast<long>(std::floor((cy + radius) / rowHeight_));
-        for (long row = firstRow; row <= lastRow; ++row) {
-            const double dy = static_cast<double>(row) * rowHeight_ - cy;
-            const double squared = radius * radius - dy * dy;
-            if (squared < 0)
-                continue;
-            const double half = std::sqrt(squared);
-            const double start = static_cast<double>(row) * pitch_ / 2;
-            const long first = static_cast<long>(std::ceil((cx - half - start) / pitch_));
-            const long last = static_cast<long>(std::floor((cx + half - start) / pitch_));
-            if (last >= first)
-                visit(row, first, last);
-        }
+        forEachClosedSpan(pitch_, rowHeight_, cx, cy, radius, visit);
     }
 
     // Lattice points less than `radius` from (cx + ox, cy + oy), row by row.
