@@ -2,6 +2,7 @@
 
 #include "packing/cellgrid.h"
 #include "packing/neighbourlist.h"
+#include "packing/pairterms.h"
 #include "packing/shapepenalty.h"
 
 #include <Eigen/Core>
@@ -62,13 +63,13 @@ private:
     void forEachOverlap(const double* xy, std::size_t count, Pairwise pairwise,
                         WithFixed withFixed);
 
-    // The pairs' share of the value, their gradient added to `gradient`.
-    double pairTerms(const double* xy, double* gradient);
+    // Brings the neighbour list up to date for these positions, and the pairs packed from it.
+    void refresh(const double* xy, std::size_t count);
 
     double spacing_;
     double centreLimit_;
     NeighbourList neighbours_;
-    std::vector<double> pull_; // each listed pair's push, kept between evaluations
+    PairTerms terms_;
     std::function<void()> check_;
     const UnitShape* shape_ = nullptr;
     std::uint64_t evaluations_ = 0;
