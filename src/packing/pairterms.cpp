@@ -106,57 +106,83 @@ __attribute__((target("avx2"))) inline void give(double* g, __m128d push)
     _mm_storeu_pd(g, _mm_add_pd(_mm_loadu_pd(g), push));
 }
 
+// Four pairs' pushes, pair 0 and 1 in `low`, 2 and 3 in `high`, as (x, y) each.
+struct FourPushes {
+    __m256d low;
+    __m256d high;
+};
+
 // The same four pairs at a time: the same correctly rounded operations in the same order on
 // every coordinate and every running sum, so the results are those of oneByOne to the last
 // bit. The differences of pairs 0 1 and 2 3 interleave into lanes holding pairs 0 2 1 3.
+__attribute__((target("avx2"))) inline FourPushes fourPushes(const std::uint32_t* i,
+                                                             const std::uint32_t* j,
+                                                             const double* xy,
+                                                             const double* other,
+                                                             __m256d limit, __m256d& sum)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d d01 = _mm256_sub_pd(twoCentres(xy + i[0], xy + i[1]),
+                                      twoCentres(other + j[0], other + j[1]));
+    const __m256d d23 = _mm256_sub_pd(twoCentres(xy + i[2], xy + i[3]),
+                                      twoCentres(other + j[2], other + j[3]));
+    const __m256d x = _mm256_unpacklo_pd(d01, d23);
+    const __m256d y = _mm256_unpackhi_pd(d01, d23);
+    const __m256d distance =
+        _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)));
+    const __m256d overlap = _mm256_max_pd(_mm256_sub_pd(limit, distance), zero);
+    const __m256d apart = _mm256_cmp_pd(distance, zero, _CMP_GT_OQ);
+    const __m256d scale = _mm256_and_pd(
+        apart, _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(2), overlap), distance));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(overlap, overlap));
+    const __m256d px = _mm256_mul_pd(x, scale);
+    const __m256d py = _mm256_mul_pd(y, scale);
+    return {_mm256_unpacklo_pd(px, py), _mm256_unpackhi_pd(px, py)};
+}
+
+// Pair by pair, each centre's update after the one before, as one by one.
+template <bool BothMove>
+__attribute__((target("avx2"))) inline void applyPushes(const std::uint32_t* i,
+                                                        const std::uint32_t* j, FourPushes push,
+                                                        double* g)
+{
+    const __m128d push0 = _mm256_castpd256_pd128(push.low);
+    const __m128d push1 = _mm256_extractf128_pd(push.low, 1);
+    const __m128d push2 = _mm256_castpd256_pd128(push.high);
+    const __m128d push3 = _mm256_extractf128_pd(push.high, 1);
+    take(g + i[0], push0);
+    if constexpr (BothMove)
+        give(g + j[0], push0);
+    take(g + i[1], push1);
+    if constexpr (BothMove)
+        give(g + j[1], push1);
+    take(g + i[2], push2);
+    if constexpr (BothMove)
+        give(g + j[2], push2);
+    take(g + i[3], push3);
+    if constexpr (BothMove)
+        give(g + j[3], push3);
+}
+
+// Each block's pushes are worked out while the block before is applied: the square roots
+// and divisions, slow to come, are not then waited for.
 template <bool BothMove>
 __attribute__((target("avx2"))) double fourByFour(const std::uint32_t* first,
                                                   const std::uint32_t* second, std::size_t count,
                                                   const double* xy, const double* other,
                                                   double spacing, double* g)
 {
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d two = _mm256_set1_pd(2);
     const __m256d limit = _mm256_set1_pd(spacing);
-    __m256d sum = zero;
+    __m256d sum = _mm256_setzero_pd();
     std::size_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const std::uint32_t* i = first + k;
-        const std::uint32_t* j = second + k;
-        const __m256d d01 = _mm256_sub_pd(twoCentres(xy + i[0], xy + i[1]),
-                                          twoCentres(other + j[0], other + j[1]));
-        const __m256d d23 = _mm256_sub_pd(twoCentres(xy + i[2], xy + i[3]),
-                                          twoCentres(other + j[2], other + j[3]));
-        const __m256d x = _mm256_unpacklo_pd(d01, d23);
-        const __m256d y = _mm256_unpackhi_pd(d01, d23);
-        const __m256d distance =
-            _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y)));
-        const __m256d overlap = _mm256_max_pd(_mm256_sub_pd(limit, distance), zero);
-        const __m256d apart = _mm256_cmp_pd(distance, zero, _CMP_GT_OQ);
-        const __m256d scale =
-            _mm256_and_pd(apart, _mm256_div_pd(_mm256_mul_pd(two, overlap), distance));
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(overlap, overlap));
-        const __m256d px = _mm256_mul_pd(x, scale);
-        const __m256d py = _mm256_mul_pd(y, scale);
-        const __m256d push01 = _mm256_unpacklo_pd(px, py);
-        const __m256d push23 = _mm256_unpackhi_pd(px, py);
-        // Pair by pair, each centre's update after the one before, as one by one.
-        const __m128d push0 = _mm256_castpd256_pd128(push01);
-        const __m128d push1 = _mm256_extractf128_pd(push01, 1);
-        const __m128d push2 = _mm256_castpd256_pd128(push23);
-        const __m128d push3 = _mm256_extractf128_pd(push23, 1);
-        take(g + i[0], push0);
-        if constexpr (BothMove)
-            give(g + j[0], push0);
-        take(g + i[1], push1);
-        if constexpr (BothMove)
-            give(g + j[1], push1);
-        take(g + i[2], push2);
-        if constexpr (BothMove)
-            give(g + j[2], push2);
-        take(g + i[3], push3);
-        if constexpr (BothMove)
-            give(g + j[3], push3);
+    if (count >= 4) {
+        FourPushes ready = fourPushes(first, second, xy, other, limit, sum);
+        for (k = 4; k + 4 <= count; k += 4) {
+            const FourPushes next = fourPushes(first + k, second + k, xy, other, limit, sum);
+            applyPushes<BothMove>(first + k - 4, second + k - 4, ready, g);
+            ready = next;
+        }
+        applyPushes<BothMove>(first + k - 4, second + k - 4, ready, g);
     }
     alignas(32) double lanes[4];
     _mm256_store_pd(lanes, sum);
