@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packing/boundaryterms.h"
 #include "packing/cellgrid.h"
 #include "packing/neighbourlist.h"
 #include "packing/pairterms.h"
@@ -53,6 +54,9 @@ public:
     // boundary term), without counting an evaluation.
     std::vector<double> shares(const Eigen::VectorXd& xy);
 
+    // One by one instead of four at a time: the same results, for comparing the two.
+    void setLanes(Lanes lanes) { lanes_ = lanes; }
+
     std::uint64_t evaluations() const { return evaluations_; }
     double centreLimit() const { return centreLimit_; }
 
@@ -72,6 +76,7 @@ private:
     PairTerms terms_;
     std::function<void()> check_;
     const UnitShape* shape_ = nullptr;
+    Lanes lanes_ = Lanes::Widest;
     std::uint64_t evaluations_ = 0;
 };
 

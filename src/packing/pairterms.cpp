@@ -194,11 +194,11 @@ __attribute__((target("avx2"))) double fourByFour(const std::uint32_t* first,
 template <bool BothMove>
 double pass(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& second,
             const double* xy, const double* other, double spacing, double* g,
-            PairTerms::Lanes lanes)
+            Lanes lanes)
 {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide && lanes == PairTerms::Lanes::Widest)
+    if (wide && lanes == Lanes::Widest)
         return fourByFour<BothMove>(first.data(), second.data(), first.size(), xy, other,
                                     spacing, g);
 #endif

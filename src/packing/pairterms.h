@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packing/lanes.h"
 #include "packing/neighbourlist.h"
 
 #include <cstddef>
@@ -17,9 +18,6 @@ class PairTerms {
 public:
     // Takes the pairs of `list` as they are now; called after each rebuild.
     void pack(const NeighbourList& list);
-
-    // Four pairs at a time where the processor can, or one by one whatever it can do.
-    enum class Lanes { Widest, OneByOne };
 
     // The squared overlaps of the pairs closer than `spacing`, moving circles at `xy` and
     // fixed ones at `fixed`; their gradient added to `gradient`.
