@@ -94,8 +94,10 @@ __attribute__((target("avx2"))) void boundaryFourByFour(const double* p, std::si
         slope = _mm256_sub_pd(slope, _mm256_and_pd(counted, _mm256_mul_pd(two, over)));
         const __m256d moves = _mm256_and_pd(counted, _mm256_cmp_pd(r, zero, _CMP_GT_OQ));
         const __m256d factor = _mm256_div_pd(_mm256_mul_pd(two, over), r);
-        const __m256d gx = _mm256_and_pd(moves, _mm256_mul_pd(factor, _mm256_unpacklo_pd(xy01, xy23)));
-        const __m256d gy = _mm256_and_pd(moves, _mm256_mul_pd(factor, _mm256_unpackhi_pd(xy01, xy23)));
+        const __m256d x = _mm256_unpacklo_pd(xy01, xy23);
+        const __m256d y = _mm256_unpackhi_pd(xy01, xy23);
+        const __m256d gx = _mm256_and_pd(moves, _mm256_mul_pd(factor, x));
+        const __m256d gy = _mm256_and_pd(moves, _mm256_mul_pd(factor, y));
         _mm256_storeu_pd(g + 2 * i, _mm256_unpacklo_pd(gx, gy));
         _mm256_storeu_pd(g + 2 * i + 4, _mm256_unpackhi_pd(gx, gy));
     }

@@ -54,7 +54,8 @@ __attribute__((target("avx2"))) bool movedFourByFour(const double* xy, const dou
     while (k + 8 <= coordinates) {
         __m256d moved = _mm256_setzero_pd();
         for (const std::size_t last = std::min(k + 128, coordinates); k + 8 <= last; k += 8) {
-            const __m256d d01 = _mm256_sub_pd(_mm256_loadu_pd(xy + k), _mm256_loadu_pd(reference + k));
+            const __m256d d01 =
+                _mm256_sub_pd(_mm256_loadu_pd(xy + k), _mm256_loadu_pd(reference + k));
             const __m256d d23 =
                 _mm256_sub_pd(_mm256_loadu_pd(xy + k + 4), _mm256_loadu_pd(reference + k + 4));
             const __m256d squared =

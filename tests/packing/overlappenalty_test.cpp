@@ -185,7 +185,8 @@ TEST(OverlapPenaltyLanes, FourAtATimeGivesTheBitsOfOneByOne)
     for (const Case c : {Case{1, 0.5, 0}, Case{2, 0.5, 0}, Case{7, 3, 3}, Case{34, 5, 0},
                          Case{301, 16, 0}, Case{203, 14, 150}, Case{6, -0.5, 0}}) {
         const std::vector<double> all = crowded(c.count + c.fixedCount, c.limit, 17);
-        const std::vector<double> fixed(all.begin(), all.begin() + 2 * static_cast<long>(c.fixedCount));
+        const std::vector<double> fixed(all.begin(),
+                                        all.begin() + 2 * static_cast<long>(c.fixedCount));
         std::vector<double> xy(all.begin() + 2 * static_cast<long>(c.fixedCount), all.end());
         if (c.count >= 2) {
             xy[2] = xy[0];
