@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace cercles::packing {
 
 NeighbourList::NeighbourList(double reach, double skin, double extent)
@@ -17,19 +21,67 @@ void NeighbourList::setFixed(const std::vector<double>& xy)
     reference_.clear(); // the next update rebuilds
 }
 
+namespace {
+
+// Whether some circle from coordinate `first` on has moved farther than sqrt(allowed).
+bool movedOneByOne(const double* xy, const double* reference, std::size_t first,
+                   std::size_t coordinates, double allowed)
+{
+    // Without a branch on every circle the loop runs straight through a block.
+    constexpr std::size_t kBlock = 64;
+    for (; first < coordinates; first += kBlock) {
+        const std::size_t last = std::min(first + kBlock, coordinates);
+        bool moved = false;
+        for (std::size_t k = first; k < last; k += 2) {
+            const double dx = xy[k] - reference[k];
+            const double dy = xy[k + 1] - reference[k + 1];
+            // Also true for a coordinate that is not a number: the list is then remade.
+            moved |= !(dx * dx + dy * dy <= allowed);
+        }
+        if (moved)
+            return true;
+    }
+    return false;
+}
+
+#if defined(__x86_64__)
+// The same four circles at a time.
+__attribute__((target("avx2"))) bool movedFourByFour(const double* xy, const double* reference,
+                                                     std::size_t coordinates, double allowed)
+{
+    const __m256d limit = _mm256_set1_pd(allowed);
+    std::size_t k = 0;
+    while (k + 8 <= coordinates) {
+        __m256d moved = _mm256_setzero_pd();
+        for (const std::size_t last = std::min(k + 128, coordinates); k + 8 <= last; k += 8) {
+            const __m256d d01 =
+                _mm256_sub_pd(_mm256_loadu_pd(xy + k), _mm256_loadu_pd(reference + k));
+            const __m256d d23 =
+                _mm256_sub_pd(_mm256_loadu_pd(xy + k + 4), _mm256_loadu_pd(reference + k + 4));
+            const __m256d squared =
+                _mm256_hadd_pd(_mm256_mul_pd(d01, d01), _mm256_mul_pd(d23, d23));
+            moved = _mm256_or_pd(moved, _mm256_cmp_pd(squared, limit, _CMP_NLE_UQ));
+        }
+        if (_mm256_movemask_pd(moved) != 0)
+            return true;
+    }
+    return movedOneByOne(xy, reference, k, coordinates, allowed);
+}
+#endif
+
+} // namespace
+
 bool NeighbourList::stale(const double* xy, std::size_t count) const
 {
     if (reference_.size() != 2 * count)
         return true;
     const double allowed = halfSkin_ * halfSkin_;
-    for (std::size_t k = 0; k < 2 * count; k += 2) {
-        const double dx = xy[k] - reference_[k];
-        const double dy = xy[k + 1] - reference_[k + 1];
-        // Also true for a coordinate that is not a number: the list is then remade.
-        if (!(dx * dx + dy * dy <= allowed))
-            return true;
-    }
-    return false;
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return movedFourByFour(xy, reference_.data(), 2 * count, allowed);
+#endif
+    return movedOneByOne(xy, reference_.data(), 0, 2 * count, allowed);
 }
 
 bool NeighbourList::update(const double* xy, std::size_t count)

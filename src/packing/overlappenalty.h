@@ -1,7 +1,9 @@
 #pragma once
 
+#include "packing/boundaryterms.h"
 #include "packing/cellgrid.h"
 #include "packing/neighbourlist.h"
+#include "packing/pairterms.h"
 #include "packing/shapepenalty.h"
 
 #include <Eigen/Core>
@@ -52,6 +54,9 @@ public:
     // boundary term), without counting an evaluation.
     std::vector<double> shares(const Eigen::VectorXd& xy);
 
+    // One by one instead of four at a time: the same results, for comparing the two.
+    void setLanes(Lanes lanes) { lanes_ = lanes; }
+
     std::uint64_t evaluations() const { return evaluations_; }
     double centreLimit() const { return centreLimit_; }
 
@@ -62,15 +67,16 @@ private:
     void forEachOverlap(const double* xy, std::size_t count, Pairwise pairwise,
                         WithFixed withFixed);
 
-    // The pairs' share of the value, their gradient added to `gradient`.
-    double pairTerms(const double* xy, double* gradient);
+    // Brings the neighbour list up to date for these positions, and the pairs packed from it.
+    void refresh(const double* xy, std::size_t count);
 
     double spacing_;
     double centreLimit_;
     NeighbourList neighbours_;
-    std::vector<double> pull_; // each listed pair's push, kept between evaluations
+    PairTerms terms_;
     std::function<void()> check_;
     const UnitShape* shape_ = nullptr;
+    Lanes lanes_ = Lanes::Widest;
     std::uint64_t evaluations_ = 0;
 };
 

@@ -54,9 +54,24 @@ double shapePenalty(const UnitShape& shape, const double* xy, std::size_t count,
         gradient[2 * i] -= 2 * overlap * ux;
         gradient[2 * i + 1] -= 2 * overlap * uy;
     };
+    // Squared distances, with room for their rounding, pass over most circles without a
+    // square root; the rest are judged on the distances as ever.
+    constexpr double kRoom = 1e-12;
+    const double inner = shape.innerLimit ? *shape.innerLimit : 0;
+    const double innerSquared = inner * inner * (1 + kRoom);
+    const double low = shape.obstacleCircle - shape.spread;
+    const double high = shape.obstacleCircle + shape.spread;
+    const double bandFrom = low > 0 ? low * low * (1 - kRoom) : -1;
+    const double bandTo = high * high * (1 + kRoom);
     for (std::size_t i = 0; i < count; ++i) {
         const double x = xy[2 * i];
         const double y = xy[2 * i + 1];
+        const double squared = x * x + y * y;
+        const bool nearInner = shape.innerLimit && squared < innerSquared;
+        const bool nearObstacles =
+            !shape.obstacles.empty() && !(squared < bandFrom) && !(squared > bandTo);
+        if (!nearInner && !nearObstacles)
+            continue;
         const double r = std::hypot(x, y);
         if (shape.innerLimit && r < *shape.innerLimit)
             add(i, *shape.innerLimit - r, x, y, r);
@@ -65,6 +80,8 @@ double shapePenalty(const UnitShape& shape, const double* xy, std::size_t count,
         for (const Obstacle& o : shape.obstacles) {
             const double dx = x - o.centre.x;
             const double dy = y - o.centre.y;
+            if (!(dx * dx + dy * dy < o.clearance * o.clearance * (1 + kRoom)))
+                continue;
             const double distance = std::hypot(dx, dy);
             if (distance < o.clearance)
                 add(i, o.clearance - distance, dx, dy, distance);

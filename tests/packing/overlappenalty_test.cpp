@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -155,6 +156,65 @@ TEST(OverlapPenaltyEdges, CircleAtTheOriginOverANegativeLimitHasAFiniteGradient)
     EXPECT_DOUBLE_EQ(e.value, 1 + 36);
     for (double g : gradient)
         EXPECT_TRUE(std::isfinite(g));
+}
+
+std::vector<std::uint64_t> bitsOf(const std::vector<double>& values)
+{
+    std::vector<std::uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+// Four at a time and one by one give the same value, slope and gradient to the last bit:
+// every count modulo four, fixed circles, two centres on one point, a negative limit, and
+// the lists rebuilt along the way.
+TEST(OverlapPenaltyLanes, FourAtATimeGivesTheBitsOfOneByOne)
+{
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2 here: one by one is all there is";
+#else
+    GTEST_SKIP() << "one by one is all there is";
+#endif
+    struct Case {
+        std::size_t count;
+        double limit;
+        std::size_t fixedCount;
+    };
+    for (const Case c : {Case{1, 0.5, 0}, Case{2, 0.5, 0}, Case{7, 3, 3}, Case{34, 5, 0},
+                         Case{301, 16, 0}, Case{203, 14, 150}, Case{6, -0.5, 0}}) {
+        const std::vector<double> all = crowded(c.count + c.fixedCount, c.limit, 17);
+        const std::vector<double> fixed(all.begin(),
+                                        all.begin() + 2 * static_cast<long>(c.fixedCount));
+        std::vector<double> xy(all.begin() + 2 * static_cast<long>(c.fixedCount), all.end());
+        if (c.count >= 2) {
+            xy[2] = xy[0];
+            xy[3] = xy[1];
+        }
+        OverlapPenalty wide(2, c.limit);
+        OverlapPenalty narrow(2, c.limit);
+        narrow.setLanes(Lanes::OneByOne);
+        wide.setFixed(fixed);
+        narrow.setFixed(fixed);
+        RandomStream random(9);
+        for (const double step : {0.0, 0.01, 0.6}) {
+            for (double& coordinate : xy)
+                coordinate += random.uniform(-step, step);
+            std::vector<double> wideGradient(xy.size(), 1.0);
+            std::vector<double> narrowGradient(xy.size(), -1.0);
+            const auto a = wide.evaluate(xy.data(), c.count, wideGradient.data());
+            const auto b = narrow.evaluate(xy.data(), c.count, narrowGradient.data());
+            ASSERT_GT(a.value, 0) << c.count << " circles";
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.value), std::bit_cast<std::uint64_t>(b.value))
+                << c.count << " circles, step " << step << ": " << a.value << " " << b.value;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.limitSlope),
+                      std::bit_cast<std::uint64_t>(b.limitSlope))
+                << c.count << " circles, step " << step;
+            EXPECT_EQ(bitsOf(wideGradient), bitsOf(narrowGradient))
+                << c.count << " circles, step " << step;
+        }
+    }
 }
 
 std::set<std::pair<std::uint32_t, std::uint32_t>> listed(const std::vector<NeighbourList::Pair>& pairs)

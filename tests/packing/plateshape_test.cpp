@@ -225,6 +225,47 @@ TEST(ShapePenaltyGradient, MatchesFiniteDifferences)
     }
 }
 
+// Circles a hair inside and outside the opening, the obstacles and the band they lie in are
+// counted exactly when the distances say so, as a plain look at every obstacle finds.
+TEST(ShapePenaltyEdges, CountsWhatTheDistancesSayRightAtEveryLimit)
+{
+    UnitShape shape;
+    shape.innerLimit = 3;
+    shape.obstacles = {{{6, 0}, 1.5}, {{0, -6.2}, 1.2}};
+    shape.obstacleCircle = 6.1;
+    shape.spread = 1.6;
+    std::vector<double> xy;
+    auto around = [&](double cx, double cy, double radius) {
+        for (int a = 0; a < 16; ++a) {
+            const double angle = a * 0.39269908169872414;
+            for (const double hair : {-3e-16, -1e-15, 0.0, 1e-15, 3e-16, -1e-9, 1e-9}) {
+                xy.push_back(cx + radius * (1 + hair) * std::cos(angle));
+                xy.push_back(cy + radius * (1 + hair) * std::sin(angle));
+            }
+        }
+    };
+    around(0, 0, *shape.innerLimit);
+    around(0, 0, shape.obstacleCircle - shape.spread);
+    around(0, 0, shape.obstacleCircle + shape.spread);
+    for (const Obstacle& o : shape.obstacles)
+        around(o.centre.x, o.centre.y, o.clearance);
+    const std::size_t count = xy.size() / 2;
+    std::vector<double> shares(count, 0.0);
+    shapePenalty(shape, xy.data(), count, nullptr, shares.data());
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = xy[2 * i];
+        const double y = xy[2 * i + 1];
+        bool expected = std::hypot(x, y) < *shape.innerLimit;
+        for (const Obstacle& o : shape.obstacles)
+            expected = expected || std::hypot(x - o.centre.x, y - o.centre.y) < o.clearance;
+        EXPECT_EQ(shares[i] > 0, expected) << "circle at (" << x << ", " << y << ")";
+        counted += expected ? 1 : 0;
+    }
+    EXPECT_GT(counted, 0u);
+    EXPECT_LT(counted, count);
+}
+
 SearchLimits budget(std::uint64_t evaluations, unsigned threads)
 {
     SearchLimits limits;

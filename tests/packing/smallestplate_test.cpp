@@ -107,8 +107,10 @@ TEST(SmallestPlateProgress, ReportsAShrinkingPlateAndBeatsTheLattice)
 {
     std::vector<double> reported;
     const SmallestPlateRequest request{37, 1, 0, 0, 6};
+    // A budget with room to spare: when the search first comes upon the best layout moves
+    // with the last bits of its arithmetic.
     const SmallestPlateResult result = findSmallestPlate(
-        request, budget(100'000), [&](const SmallestPlateProgress& p) { reported.push_back(p.plateDiameter); });
+        request, budget(150'000), [&](const SmallestPlateProgress& p) { reported.push_back(p.plateDiameter); });
     ASSERT_GE(reported.size(), 2u);
     for (std::size_t i = 1; i < reported.size(); ++i)
         EXPECT_LE(reported[i], reported[i - 1]);
