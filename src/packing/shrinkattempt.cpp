@@ -138,6 +138,8 @@ namespace {
 // hops settle quickly, which leaves their plates a few millionths too large.
 constexpr double kHoppingShare = 0.75;
 constexpr double kPolishFrom = 1e-6;
+// The share of hops settled hard when the plan asks for it.
+constexpr double kCrushingHops = 0.2;
 
 } // namespace
 
@@ -186,7 +188,10 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             std::vector<double> trial = current.xy;
             perturb(trial, current.centreLimit, random);
             double limit = farthest(trial);
-            container.settle(trial, limit, random.uniform() < 0.5 ? 1e-2 : 1e-4);
+            const double from = plan.crushingHops && random.uniform() < kCrushingHops
+                                    ? plan.startWeight / 10
+                                    : random.uniform() < 0.5 ? 1e-2 : 1e-4;
+            container.settle(trial, limit, from);
             FittedLayout settled = fitted(trial, kSpacing);
             if (settled.centreLimit < best.centreLimit) {
                 best = settled;

@@ -27,6 +27,9 @@ struct ShrinkPlan {
     // the best, so that several, each at a weight up to ten times the plan's and shaken
     // harder or softer, do better than one.
     unsigned startTries = 1;
+    // Some hops settled hard too, at a tenth of the start's weight: a perturbed rim then
+    // bends again to the circle.
+    bool crushingHops = false;
     std::uint64_t evaluations = 0; // budget
 };
 

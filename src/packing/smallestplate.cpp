@@ -196,6 +196,10 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
             plans[k].evaluations = budget;
+            if (count > kFreshStartsUpTo) {
+                plans[k].startWeight = kCrushingWeight;
+                plans[k].crushingHops = true;
+            }
             // The first round starts afresh: lattices and, up to about a hundred circles, whose
             // best packings are far from any lattice, random layouts.
             if (round == 0) {

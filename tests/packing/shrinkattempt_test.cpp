@@ -30,6 +30,8 @@ void expectFits(const FittedLayout& layout, std::size_t count)
 struct Crushing {
     const char* name;
     std::size_t count;
+    ShrinkStart start;
+    bool crushingHops;
     unsigned tries;
     double weight;
     std::uint64_t evaluations;
@@ -38,10 +40,10 @@ struct Crushing {
 
 class CrushedStarts : public ::testing::TestWithParam<Crushing> {};
 
-// Fresh lattice starts settled hard, several of them, or a budget ending among them: a valid
-// layout within the budget, never larger than the plan's, the same from the same stream, and
-// on 300 circles, where the lattice's rim rows waste a hundredth of the radius, well inside
-// the lattice's container.
+// Fresh lattice starts settled hard, several of them, or a budget ending among them, and hops
+// settled hard: a valid layout within the budget, never larger than the plan's, the same from
+// the same stream, and on 300 circles, where the lattice's rim rows waste a hundredth of the
+// radius, well inside the lattice's container.
 TEST_P(CrushedStarts, GiveValidLayoutsWithinTheBudget)
 {
     const Crushing c = GetParam();
@@ -49,7 +51,8 @@ TEST_P(CrushedStarts, GiveValidLayoutsWithinTheBudget)
     ShrinkPlan plan;
     plan.best = lattice.xy;
     plan.bestLimit = lattice.centreLimit;
-    plan.start = ShrinkStart::Lattice;
+    plan.start = c.start;
+    plan.crushingHops = c.crushingHops;
     plan.startWeight = c.weight;
     plan.startTries = c.tries;
     plan.evaluations = c.evaluations;
@@ -70,11 +73,12 @@ TEST_P(CrushedStarts, GiveValidLayoutsWithinTheBudget)
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, CrushedStarts,
-    ::testing::Values(Crushing{"OneGentleStart", 150, 1, 0.1, 12'000, false},
-                      Crushing{"SixCrushedStarts", 300, 6, 10, 15'000, true},
-                      Crushing{"ThreeCrushedHard", 300, 3, 100, 12'000, true},
-                      Crushing{"OneEvaluation", 300, 6, 10, 1, false},
-                      Crushing{"BudgetEndsAmongTheStarts", 300, 6, 10, 4'000, false}),
+    ::testing::Values(Crushing{"OneGentleStart", 150, ShrinkStart::Lattice, false, 1, 0.1, 12'000, false},
+                      Crushing{"SixCrushedStarts", 300, ShrinkStart::Lattice, true, 6, 10, 15'000, true},
+                      Crushing{"ThreeCrushedHard", 300, ShrinkStart::Lattice, false, 3, 100, 12'000, true},
+                      Crushing{"CrushingHopsFromTheLattice", 300, ShrinkStart::FromBest, true, 1, 10, 15'000, true},
+                      Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
+                      Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Beyond a hundred and twenty holes the first round's starts are crushed lattices, a budget
