@@ -33,7 +33,7 @@ constexpr std::size_t kFreshStartsUpTo = 120;
 // Beyond that, the first round's lattices are crushed against the container, settled first
 // at a weight of ten to a hundred: their rim rows then bend to the circle, and the best of a
 // few such starts comes within about a thousandth of the best plate, where a gentle settling
-// leaves a lattice several thousandths off.
+// leaves a lattice several thousandths off. Some of every attempt's hops are settled hard too.
 constexpr double kCrushingWeight = 10;
 constexpr unsigned kCrushedStarts = 6;
 
@@ -205,10 +205,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             if (round == 0) {
                 plans[k].start =
                     k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-                if (count > kFreshStartsUpTo) {
-                    plans[k].startWeight = kCrushingWeight;
+                if (count > kFreshStartsUpTo)
                     plans[k].startTries = kCrushedStarts;
-                }
             }
             // Up to about a hundred circles, one attempt in four starts afresh in every round:
             // the best packings there lie in basins far apart.
