@@ -139,7 +139,7 @@ namespace {
 constexpr double kHoppingShare = 0.75;
 constexpr double kPolishFrom = 1e-6;
 // The share of hops settled hard when the plan asks for it.
-constexpr double kCrushingHops = 0.4;
+constexpr double kCrushingHops = 0.6;
 
 } // namespace
 
