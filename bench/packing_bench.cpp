@@ -97,7 +97,7 @@ double knownCount(double ratio)
 // CERCLES_PACKING_SECONDS, or `fallback` when it is not set; CERCLES_PACKING_EVALUATIONS
 // instead, when set, an evaluation budget (the same figures on any machine and under any
 // load, for comparing two builds); CERCLES_PACKING_THREADS the thread count (every core
-// unless set).
+// unless set); CERCLES_PACKING_SEED the seed (1 unless set), for figures over several.
 packing::SearchLimits budget(double fallbackSeconds = 4.0)
 {
     packing::SearchLimits limits;
@@ -107,6 +107,8 @@ packing::SearchLimits budget(double fallbackSeconds = 4.0)
         limits.evaluations = std::strtoull(evaluations, nullptr, 10);
     if (const char* threads = std::getenv("CERCLES_PACKING_THREADS"))
         limits.threads = static_cast<unsigned>(std::atoi(threads));
+    if (const char* seed = std::getenv("CERCLES_PACKING_SEED"))
+        limits.seed = std::strtoull(seed, nullptr, 10);
     return limits;
 }
 
@@ -310,7 +312,7 @@ void smallestPlate(benchmark::State& state)
 }
 BENCHMARK(smallestPlate)
     ->Arg(5)->Arg(10)->Arg(17)->Arg(30)->Arg(37)->Arg(50)->Arg(61)->Arg(73)->Arg(85)->Arg(100)
-    ->Arg(150)->Arg(300)->Arg(600)->Arg(1000)->Arg(2000)
+    ->Arg(150)->Arg(200)->Arg(300)->Arg(400)->Arg(600)->Arg(800)->Arg(1000)->Arg(1500)->Arg(2000)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -138,6 +138,8 @@ namespace {
 // hops settle quickly, which leaves their plates a few millionths too large.
 constexpr double kHoppingShare = 0.75;
 constexpr double kPolishFrom = 1e-6;
+// The share of hops settled hard when the plan asks for it.
+constexpr double kCrushingHops = 0.6;
 
 } // namespace
 
@@ -158,15 +160,19 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
     FittedLayout current = best;
     bool improved = false;
     try {
-        if (plan.start != ShrinkStart::FromBest) {
+        const bool spread = plan.startTries > 1;
+        for (unsigned tried = 0; plan.start != ShrinkStart::FromBest && tried < plan.startTries; ++tried) {
             std::vector<double> xy = plan.start == ShrinkStart::Scattered
                                          ? scattered(count, random)
                                          : latticeStart(count, static_cast<int>(random.below(3)));
             if (plan.start == ShrinkStart::Lattice)
-                shakeAll(xy, 0.05, random);
+                shakeAll(xy, spread ? 0.05 * std::pow(4.0, random.uniform()) : 0.05, random);
+            const double weight = spread ? plan.startWeight * std::pow(10.0, random.uniform()) : plan.startWeight;
             double limit = farthest(xy);
-            container.settle(xy, limit, 1e-1);
-            current = fitted(xy, kSpacing);
+            container.settle(xy, limit, weight);
+            FittedLayout start = fitted(xy, kSpacing);
+            if (tried == 0 || start.centreLimit < current.centreLimit)
+                current = std::move(start);
             if (current.centreLimit < best.centreLimit) {
                 best = current;
                 improved = true;
@@ -182,7 +188,10 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             std::vector<double> trial = current.xy;
             perturb(trial, current.centreLimit, random);
             double limit = farthest(trial);
-            container.settle(trial, limit, random.uniform() < 0.5 ? 1e-2 : 1e-4);
+            const double from = plan.crushingHops && random.uniform() < kCrushingHops
+                                    ? plan.startWeight / 10
+                                    : random.uniform() < 0.5 ? 1e-2 : 1e-4;
+            container.settle(trial, limit, from);
             FittedLayout settled = fitted(trial, kSpacing);
             if (settled.centreLimit < best.centreLimit) {
                 best = settled;

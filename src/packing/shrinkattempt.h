@@ -20,6 +20,16 @@ struct ShrinkPlan {
     std::vector<double> best; // a fitted layout of unit circles, spacing 2, interleaved
     double bestLimit = 0;
     ShrinkStart start = ShrinkStart::FromBest;
+    // The weight of a fresh start's first settling: a large one crushes a lattice against the
+    // container, whose outer rows then bend to the circle.
+    double startWeight = 1e-1;
+    // Fresh starts drawn, the best kept. Crushed lattices land far apart, a few in ten near
+    // the best, so that several, each at a weight up to ten times the plan's and shaken
+    // harder or softer, do better than one.
+    unsigned startTries = 1;
+    // Some hops settled hard too, at a tenth of the start's weight: a perturbed rim then
+    // bends again to the circle.
+    bool crushingHops = false;
     std::uint64_t evaluations = 0; // budget
 };
 
