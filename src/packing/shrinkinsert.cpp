@@ -24,7 +24,6 @@ InsertOutcome shrinkToFit(const InsertPlan& plan, RandomStream random,
                           const std::function<bool()>& interrupted, const Acceptance& accept)
 {
     InsertOutcome outcome;
-    ShrinkStart start = ShrinkStart::FromBest;
     auto fits = [&](const FittedLayout& layout) {
         if (!(layout.centreLimit <= plan.centreLimit + kCheckSlack))
             return false;
@@ -36,7 +35,6 @@ InsertOutcome shrinkToFit(const InsertPlan& plan, RandomStream random,
         outcome.closest = {plan.layout, plan.fittedLimit};
     } else if (plan.layout.empty()) {
         outcome.closest.centreLimit = std::numeric_limits<double>::infinity();
-        start = plan.start;
     } else {
         ShrinkingContainer container(kSpacing, plan.centreLimit);
         container.setInterruption([&] {
@@ -61,8 +59,11 @@ InsertOutcome shrinkToFit(const InsertPlan& plan, RandomStream random,
         hops.best = outcome.closest.xy;
         hops.bestLimit = outcome.closest.centreLimit;
         hops.evaluations = std::min(stretch, plan.evaluations - outcome.evaluations);
-        hops.start = start;
-        start = ShrinkStart::FromBest;
+        // Until a stretch has settled a first layout (a short budget may not), each starts
+        // afresh.
+        hops.start = !outcome.closest.xy.empty() ? ShrinkStart::FromBest
+                     : plan.start == ShrinkStart::FromBest ? ShrinkStart::Lattice
+                                                           : plan.start;
         std::uint64_t spent = 0;
         outcome.closest = shrinkFurther(hops, plan.count, random, interrupted, spent);
         // A stretch that evaluates nothing would come round for ever.

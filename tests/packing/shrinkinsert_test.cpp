@@ -117,6 +117,31 @@ TEST(ShrinkToFitTooSmall, SpendsTheBudgetAndKeepsTheSmallestContainer)
     EXPECT_EQ(again.evaluations, first.evaluations);
 }
 
+// Budgets too short for the first settling, as the last attempts of a search get: each
+// stretch starts afresh until one has a layout, and none spends more than it was given.
+TEST(ShrinkToFitShortBudgets, NeverOverspendAndOnlyFitWhatPasses)
+{
+    UnitPlate plate((1 + std::sqrt(2.0) + std::sqrt(6.0)) * (1 + 1e-7));
+    for (const ShrinkStart start : {ShrinkStart::Lattice, ShrinkStart::Scattered, ShrinkStart::FromBest}) {
+        for (const std::uint64_t evaluations : {1u, 40u, 400u, 13'000u, 30'000u}) {
+            InsertPlan plan;
+            plan.count = 19;
+            plan.start = start;
+            plan.centreLimit = plate.centreLimit();
+            plan.evaluations = evaluations;
+            const InsertOutcome outcome = shrinkToFit(plan, RandomStream(evaluations), {},
+                                                      plate.acceptance());
+            EXPECT_LE(outcome.evaluations, evaluations) << evaluations;
+            if (outcome.layout) {
+                EXPECT_TRUE(isValidLayout(plate.plate, *outcome.layout));
+            }
+            if (!outcome.closest.xy.empty()) {
+                EXPECT_EQ(outcome.closest.xy.size(), 2 * plan.count);
+            }
+        }
+    }
+}
+
 // A fitted layout carried on from goes on shrinking from where it was, and an interruption
 // ends the search before it spends anything more.
 TEST(ShrinkToFitCarryOn, StartsFromAFittedLayoutAndStopsWhenInterrupted)
