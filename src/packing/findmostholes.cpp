@@ -48,12 +48,11 @@ constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 64000;
 constexpr std::uint64_t kFreshLayoutBudget = 80000;
-// Once the attempts spend kStallBudget in vain, three in four of a round's attempts seek
+// Once the attempts spend the last budget in vain, three in four of a round's attempts seek
 // the smallest container for one circle more instead, on a bare disc (the shrinking container
 // knows no opening and no fixing hole) of up to kShrinkUpTo circles (beyond, local repairs
 // do better), with about as many evaluations as the smallest plate's search gives its
 // attempts.
-constexpr std::uint64_t kStallBudget = 16000;
 constexpr std::size_t kShrinkEvery = 4;
 constexpr std::size_t kShrinkUpTo = 600;
 constexpr std::size_t kScatteredShrinkUpTo = 120;
@@ -361,7 +360,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
 
     RoundRunner runner(plate, limits, scale.halfPitch, stop, budget.deadline());
     std::uint64_t taskBudget = kFirstTaskBudget;
-    // Whether the last round spent kStallBudget or more in vain, and the smallest container met
+    // Whether the last round spent the last budget in vain, and the smallest container met
     // since for one circle more than the best layout.
     bool stalled = false;
     std::optional<FittedLayout> closest;
@@ -395,7 +394,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                 if (outcome.closest && (!closest || outcome.closest->centreLimit < closest->centreLimit))
                     closest = outcome.closest;
         }
-        stalled = !foundWith && taskBudget >= kStallBudget;
+        stalled = !foundWith && taskBudget >= kLastTaskBudget;
         // The next hole is rarely easier to fit than the last one was.
         taskBudget = foundWith ? std::clamp(*foundWith, kFirstTaskBudget, kLastTaskBudget)
                                : std::min(taskBudget * 2, kLastTaskBudget);
