@@ -48,7 +48,7 @@ constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 64000;
 constexpr std::uint64_t kFreshLayoutBudget = 80000;
-// Once the attempts spend the last budget in vain, three in four of a round's attempts seek
+// Once the attempts spend the last budget in vain, one in four of a round's attempts seeks
 // the smallest container for one circle more instead, on a bare disc (the shrinking container
 // knows no opening and no fixing hole) of up to kShrinkUpTo circles (beyond, local repairs
 // do better), with about as many evaluations as the smallest plate's search gives its
@@ -298,9 +298,9 @@ std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const Plat
     return plans;
 }
 
-// The round's attempts, three in four seeking the smallest container for one circle more
-// when `shrinking`: from `closest`, the smallest met so far, or, the first time, from a circle
-// put into a gap, from the lattice or (few circles) from a random layout.
+// The round's attempts, one in four seeking the smallest container for one circle more when
+// `shrinking`: from `closest`, the smallest met so far, or, the first time, from a circle put
+// into a gap, from the lattice or (few circles) from a random layout.
 std::vector<RoundTask> roundTasks(std::vector<AttemptPlan> plans, bool shrinking,
                                   const std::optional<FittedLayout>& closest,
                                   std::uint64_t shrinkBudget)
@@ -308,7 +308,7 @@ std::vector<RoundTask> roundTasks(std::vector<AttemptPlan> plans, bool shrinking
     std::vector<RoundTask> tasks(plans.size());
     for (std::size_t k = 0; k < plans.size(); ++k) {
         tasks[k].oneMore = std::move(plans[k]);
-        if (!shrinking || k % kShrinkEvery == 0)
+        if (!shrinking || k % kShrinkEvery != kShrinkEvery - 1)
             continue;
         const AttemptPlan& neighbour = tasks[k - k % kShrinkEvery].oneMore;
         InsertPlan shrink;
@@ -318,11 +318,11 @@ std::vector<RoundTask> roundTasks(std::vector<AttemptPlan> plans, bool shrinking
         if (closest) {
             shrink.layout = closest->xy;
             shrink.fittedLimit = closest->centreLimit;
-        } else if (k % kShrinkEvery == 1 && neighbour.insertAt) {
+        } else if ((k / kShrinkEvery) % 2 == 0 && neighbour.insertAt) {
             shrink.layout = neighbour.base;
             shrink.layout.push_back(neighbour.insertAt->x);
             shrink.layout.push_back(neighbour.insertAt->y);
-        } else if (k % kShrinkEvery == 3 && shrink.count <= kScatteredShrinkUpTo) {
+        } else if ((k / kShrinkEvery) % 4 == 3 && shrink.count <= kScatteredShrinkUpTo) {
             shrink.start = ShrinkStart::Scattered;
         }
         tasks[k].shrink = std::move(shrink);
