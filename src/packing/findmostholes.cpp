@@ -8,6 +8,7 @@
 #include "packing/plateshape.h"
 #include "packing/platescale.h"
 #include "packing/shapepenalty.h"
+#include "packing/shrinkinsert.h"
 #include "packing/randomstream.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ constexpr std::size_t kLocalRepairOnlyFrom = 2500;
 constexpr std::uint64_t kFirstTaskBudget = 4000;
 constexpr std::uint64_t kLastTaskBudget = 64000;
 constexpr std::uint64_t kFreshLayoutBudget = 80000;
+// Once the attempts spend the last budget in vain, one in four of a round's attempts seeks
+// the smallest container for one circle more instead, on a bare disc (the shrinking container
+// knows no opening and no fixing hole) of up to kShrinkUpTo circles (beyond, local repairs
+// do better), with about as many evaluations as the smallest plate's search gives its
+// attempts.
+constexpr std::size_t kShrinkEvery = 4;
+constexpr std::size_t kShrinkUpTo = 600;
+constexpr std::size_t kScatteredShrinkUpTo = 120;
+constexpr std::uint64_t kShrinkCircleEvaluations = 120'000'000;
+constexpr std::uint64_t kLeastShrinkBudget = 30'000;
+constexpr std::uint64_t kShrinkBudget = 600'000;
 
 // The layout in units of length, as exported, when it passes the check.
 std::optional<std::vector<Centre>> verified(const Plate& plate, const std::vector<double>& unit,
@@ -66,6 +78,13 @@ std::optional<std::vector<Centre>> verified(const Plate& plate, const std::vecto
 struct TaskResult {
     std::optional<std::vector<Centre>> holes;
     std::uint64_t evaluations = 0;
+    std::optional<FittedLayout> closest; // a shrinking attempt's smallest container
+};
+
+// A round's attempt: one more circle in the plate, or the smallest container for as many.
+struct RoundTask {
+    AttemptPlan oneMore;
+    std::optional<InsertPlan> shrink;
 };
 
 class RoundRunner {
@@ -82,7 +101,7 @@ public:
     // times a second meanwhile, so that with the work between rounds the caller still hears
     // at least every tenth of a second. Attempt k after a found layout at j < k is cut short; in a
     // timed search, every other attempt is.
-    std::vector<TaskResult> run(const std::vector<AttemptPlan>& plans, std::uint64_t round,
+    std::vector<TaskResult> run(const std::vector<RoundTask>& plans, std::uint64_t round,
                                 const std::function<void()>& tick)
     {
         std::vector<TaskResult> results(plans.size());
@@ -103,13 +122,20 @@ public:
                 };
                 if (cutShort())
                     return;
-                const AttemptOutcome outcome =
-                    tryOneMore(plans[k], RandomStream(limits_.seed, round, k), cutShort,
-                               [&](const std::vector<double>& unit) {
-                                   return verified(plate_, unit, halfPitch_);
-                               });
-                results[k].evaluations = outcome.evaluations;
-                results[k].holes = outcome.layout;
+                const Acceptance accept = [&](const std::vector<double>& unit) {
+                    return verified(plate_, unit, halfPitch_);
+                };
+                const RandomStream random(limits_.seed, round, k);
+                if (plans[k].shrink) {
+                    InsertOutcome outcome = shrinkToFit(*plans[k].shrink, random, cutShort, accept);
+                    results[k].evaluations = outcome.evaluations;
+                    results[k].holes = std::move(outcome.layout);
+                    results[k].closest = std::move(outcome.closest);
+                } else {
+                    const AttemptOutcome outcome = tryOneMore(plans[k].oneMore, random, cutShort, accept);
+                    results[k].evaluations = outcome.evaluations;
+                    results[k].holes = outcome.layout;
+                }
                 if (results[k].holes) {
                     std::size_t found = firstFound.load();
                     while (k < found && !firstFound.compare_exchange_weak(found, k)) {
@@ -272,6 +298,38 @@ std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const Plat
     return plans;
 }
 
+// The round's attempts, one in four seeking the smallest container for one circle more when
+// `shrinking`: from `closest`, the smallest met so far, or, the first time, from a circle put
+// into a gap, from the lattice or (few circles) from a random layout.
+std::vector<RoundTask> roundTasks(std::vector<AttemptPlan> plans, bool shrinking,
+                                  const std::optional<FittedLayout>& closest,
+                                  std::uint64_t shrinkBudget)
+{
+    std::vector<RoundTask> tasks(plans.size());
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        tasks[k].oneMore = std::move(plans[k]);
+        if (!shrinking || k % kShrinkEvery != kShrinkEvery - 1)
+            continue;
+        const AttemptPlan& neighbour = tasks[k - k % kShrinkEvery].oneMore;
+        InsertPlan shrink;
+        shrink.count = neighbour.base.size() / 2 + 1;
+        shrink.centreLimit = neighbour.centreLimit;
+        shrink.evaluations = shrinkBudget;
+        if (closest) {
+            shrink.layout = closest->xy;
+            shrink.fittedLimit = closest->centreLimit;
+        } else if ((k / kShrinkEvery) % 2 == 0 && neighbour.insertAt) {
+            shrink.layout = neighbour.base;
+            shrink.layout.push_back(neighbour.insertAt->x);
+            shrink.layout.push_back(neighbour.insertAt->y);
+        } else if ((k / kShrinkEvery) % 4 == 3 && shrink.count <= kScatteredShrinkUpTo) {
+            shrink.start = ShrinkStart::Scattered;
+        }
+        tasks[k].shrink = std::move(shrink);
+    }
+    return tasks;
+}
+
 } // namespace
 
 SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
@@ -302,10 +360,18 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
 
     RoundRunner runner(plate, limits, scale.halfPitch, stop, budget.deadline());
     std::uint64_t taskBudget = kFirstTaskBudget;
+    // Whether the last round spent the last budget in vain, and the smallest container met
+    // since for one circle more than the best layout.
+    bool stalled = false;
+    std::optional<FittedLayout> closest;
     report();
     for (std::uint64_t round = 0; !budget.over(); ++round) {
-        const std::vector<AttemptPlan> plans =
-            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget));
+        const std::size_t wanted = result.holes.size() + 1;
+        const std::vector<RoundTask> plans = roundTasks(
+            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget)),
+            stalled && !shapeTerms && wanted <= kShrinkUpTo, closest,
+            budget.taskBudget(std::clamp(kShrinkCircleEvaluations / wanted, kLeastShrinkBudget,
+                                         kShrinkBudget)));
         if (budget.over())
             break;
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);
@@ -319,6 +385,16 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
                 break;
             }
         }
+        if (foundWith) {
+            closest.reset();
+        } else {
+            // Under an evaluation budget every attempt ran to its end: the smallest container
+            // is the same on any thread count, the lowest-numbered attempt's among equals.
+            for (const TaskResult& outcome : outcomes)
+                if (outcome.closest && (!closest || outcome.closest->centreLimit < closest->centreLimit))
+                    closest = outcome.closest;
+        }
+        stalled = !foundWith && taskBudget >= kLastTaskBudget;
         // The next hole is rarely easier to fit than the last one was.
         taskBudget = foundWith ? std::clamp(*foundWith, kFirstTaskBudget, kLastTaskBudget)
                                : std::min(taskBudget * 2, kLastTaskBudget);
