@@ -1,5 +1,6 @@
 #include "packing/shrinkattempt.h"
 
+#include "packing/contactpolish.h"
 #include "packing/gapfinder.h"
 
 #include <algorithm>
@@ -206,6 +207,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
         if (settled.centreLimit < best.centreLimit)
             best = std::move(settled);
     }
+    // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
+    if (improved)
+        best = polishedContacts(best, kSpacing);
     evaluationsSpent = container.evaluations();
     return best;
 }
