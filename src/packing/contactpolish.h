@@ -13,7 +13,7 @@ namespace cercles::packing {
 // layout that far off its optimum may show a gap that closes there as wide as a contact
 // that opens. Returns the fitted layout with the smallest limit, `layout` itself when none
 // beats it. Larger layouts than `kContactPolishUpTo` are returned as they are.
-inline constexpr std::size_t kContactPolishUpTo = 400;
+inline constexpr std::size_t kContactPolishUpTo = 200;
 FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
 
 } // namespace cercles::packing

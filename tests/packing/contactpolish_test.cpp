@@ -92,16 +92,42 @@ TEST(ContactPolishRattler, LeavesTheLooseCircleAndJamsTheRing)
     EXPECT_NEAR(polished.xy[1], start.xy[1], 1e-9);
 }
 
+// Circles scattered with room to spare: the layout slides along what its contacts leave free,
+// taking each gap that closes as a new contact, down to the optimum of its basin (for seven
+// round the rim, not the best of all).
+TEST(ContactPolishLoose, SlidesDownToTheHeldLayout)
+{
+    struct Case {
+        std::vector<double> angles;
+        double radius;
+        double limit;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1.9, 4}, 1.5, 2 / std::sqrt(3.0)},
+        {{0, 1.5, 3.3, 4.6}, 1.8, std::sqrt(2.0)},
+        {{0, 0.9, 1.8, 2.7, 3.6, 4.5, 5.4}, 2.4, 1 / std::sin(std::numbers::pi / 7)},
+    };
+    for (const Case& loose : cases) {
+        std::vector<double> xy;
+        for (double angle : loose.angles) {
+            xy.push_back(loose.radius * std::cos(angle));
+            xy.push_back(loose.radius * std::sin(angle));
+        }
+        const FittedLayout start = fitted(xy, kSpacing);
+        const FittedLayout polished = polishedContacts(start, kSpacing);
+        EXPECT_NEAR(polished.centreLimit, loose.limit, 1e-12) << loose.angles.size();
+        EXPECT_TRUE(holds(polished)) << loose.angles.size();
+    }
+}
+
 // Layouts the contacts cannot improve come back as they were, to the last bit.
 TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 {
     const std::vector<FittedLayout> layouts = {
-        // Every contact exact already, yet free to fold: solving them changes nothing.
+        // Every contact exact and balanced to first order (folding it gains only at second order).
         {{-2, 0, 0, 0, 2, 0}, 2},
         // Coincident centres: no container fits them.
         fitted({0, 0, 0, 0, 3, 0}, kSpacing),
-        // Nothing within any tolerance of touching but the farthest and the rim.
-        fitted({0, 0, 2.5, 0, -1.5, 2.4}, kSpacing),
     };
     for (const FittedLayout& layout : layouts) {
         const FittedLayout polished = polishedContacts(layout, kSpacing);
