@@ -148,9 +148,11 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
 {
     FittedLayout best{plan.best, plan.bestLimit};
     ShrinkingContainer container(kSpacing, plan.bestLimit);
+    // Where the contacts are solved exactly, the thorough settle has nothing left to do.
+    const double share = count <= kContactPolishUpTo ? 1.0 : kHoppingShare;
     // At least one evaluation, so that every attempt spends some of its budget.
     const auto hopping = std::max<std::uint64_t>(
-        1, static_cast<std::uint64_t>(kHoppingShare * static_cast<double>(plan.evaluations)));
+        1, static_cast<std::uint64_t>(share * static_cast<double>(plan.evaluations)));
     std::uint64_t allowed = hopping;
     container.setInterruption([&] {
         if (container.evaluations() >= allowed || (interrupted && interrupted()))
@@ -195,7 +197,8 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
     } catch (const SearchInterrupted&) {
     }
     // Polished only when the budget ran out, not when the search was stopped.
-    if (improved && container.evaluations() >= hopping && !(interrupted && interrupted())) {
+    if (improved && hopping < plan.evaluations && container.evaluations() >= hopping &&
+        !(interrupted && interrupted())) {
         allowed = plan.evaluations;
         std::vector<double> xy = best.xy;
         double limit = best.centreLimit;
