@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kSpacing = 2;
 constexpr std::size_t kWholeShakesUpTo = 200;
+constexpr std::size_t kTwistsUpTo = 150;
 
 double farthest(const std::vector<double>& xy)
 {
@@ -85,6 +86,23 @@ void relocate(std::vector<double>& xy, double limit, RandomStream& random)
     }
 }
 
+// The circles within a random radius turned together about the centre: the best packings
+// are often rings on a core, and a ring slid round its neighbours is a move no shake makes.
+void twist(std::vector<double>& xy, double limit, RandomStream& random)
+{
+    const double reach = limit * random.uniform(0.3, 0.85);
+    const double angle = random.uniform(-0.5, 0.5);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+        if (std::hypot(xy[k], xy[k + 1]) <= reach) {
+            const double x = xy[k];
+            xy[k] = c * x - s * xy[k + 1];
+            xy[k + 1] = s * x + c * xy[k + 1];
+        }
+    }
+}
+
 // One perturbation of random kind and strength.
 void perturb(std::vector<double>& xy, double limit, RandomStream& random)
 {
@@ -97,8 +115,10 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
         shakeAll(xy, amplitude, random);
     else if (kind < 0.7)
         shakeAround(xy, 2 * amplitude, random);
-    else
+    else if (kind < 0.85 || xy.size() / 2 > kTwistsUpTo)
         relocate(xy, limit, random);
+    else
+        twist(xy, limit, random);
 }
 
 } // namespace
