@@ -162,7 +162,6 @@ public:
 
     double limit() const { return z_[limitColumn_]; }
     long column(std::size_t circle) const { return column_[circle]; }
-    const Eigen::VectorXd& unknowns() const { return z_; }
     void move(const Eigen::VectorXd& step) { z_ += step; }
 
     // The unknowns back into the layout.
@@ -262,9 +261,8 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
         const double length = stepToNextContact(system, flex, xy, limit, contacts, spacing, blocking);
         system.move(length * flex);
         system.write(xy, limit);
-        if (blocking.i != kRim) {
+        if (blocking.i != kRim)
             contacts.insert(std::lower_bound(contacts.begin(), contacts.end(), blocking), blocking);
-        }
     }
     return best;
 }
