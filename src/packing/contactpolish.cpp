@@ -17,8 +17,11 @@ constexpr double kTolerances[] = {1e-4, 1e-6};
 constexpr int kIterations = 12;
 // Each step closes one more gap or opens one contact, so about as many as there are circles.
 constexpr int kLeastSteps = 20;
+// Letting go of a contact and meeting it again gains nothing: a few such steps end it.
+constexpr int kStalledSteps = 6;
 // Gaps wider than this cannot close in one step along a flex.
 constexpr double kLongestStep = 0.05;
+constexpr double kLongestMove = 0.05;
 constexpr double kWatched = 4 * kLongestStep;
 constexpr std::size_t kRim = std::numeric_limits<std::size_t>::max();
 
@@ -155,7 +158,8 @@ public:
         limitGradient[limitColumn_] = 1;
         multipliers = jacobian_.transpose().completeOrthogonalDecomposition().solve(limitGradient);
         Eigen::VectorXd free = limitGradient - jacobian_.transpose() * multipliers;
-        if (!(free[limitColumn_] > 1e-9))
+        // A motion slower than this is the rounding of the solve.
+        if (!(free[limitColumn_] > 1e-16))
             return {};
         return -free / free[limitColumn_];
     }
@@ -198,7 +202,9 @@ double stepToNextContact(const ContactSystem& system, const Eigen::VectorXd& fle
         return c < 0 ? 0.0 : flex[c + axis];
     };
     const std::vector<Contact> watched = gapsWithin(xy, limit, spacing, kWatched);
-    double step = kLongestStep;
+    // Along a flex that shrinks the limit slowly the circles move far: not beyond where the
+    // contacts, taken as straight, still hold nearly.
+    double step = std::min(kLongestStep, kLongestMove / flex.lpNorm<Eigen::Infinity>());
     blocking = {kRim, kRim};
     for (const Contact& gap : watched) {
         if (std::binary_search(contacts.begin(), contacts.end(), gap))
@@ -237,15 +243,19 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
     double limit = layout.centreLimit;
     std::vector<Contact> contacts = gapsWithin(xy, limit, spacing, tolerance);
     FittedLayout best = layout;
-    const int steps = std::max(kLeastSteps, static_cast<int>(xy.size()));
-    for (int step = 0; step < steps && !contacts.empty(); ++step) {
+    const int steps = std::max(kLeastSteps, static_cast<int>(xy.size() / 2));
+    int stalled = 0;
+    for (int step = 0; step < steps && !contacts.empty() && stalled < kStalledSteps; ++step) {
         ContactSystem system(xy, limit, contacts, spacing);
         if (!system.solve())
             break;
         system.write(xy, limit);
         FittedLayout reached = fitted(xy, spacing);
-        if (reached.centreLimit < best.centreLimit)
+        ++stalled;
+        if (reached.centreLimit < best.centreLimit) {
             best = std::move(reached);
+            stalled = 0;
+        }
         Eigen::VectorXd multipliers;
         const Eigen::VectorXd flex = system.flex(multipliers);
         if (flex.size() == 0) {

@@ -16,7 +16,7 @@ namespace cercles::packing {
 // tried, since a layout that far off its optimum may show a gap that opens there as narrow
 // as a contact. Returns the fitted layout with the smallest limit, `layout` itself when none
 // beats it, and beyond kContactPolishUpTo circles (the solve is dense) always `layout`.
-inline constexpr std::size_t kContactPolishUpTo = 200;
+inline constexpr std::size_t kContactPolishUpTo = 120;
 FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
 
 } // namespace cercles::packing
