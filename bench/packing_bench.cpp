@@ -316,6 +316,14 @@ BENCHMARK(smallestPlate)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+// Every N from 3 to 100, for finding the counts whose search ends in the wrong basin: run it
+// with an evaluation budget and list the N whose excess is not nil.
+BENCHMARK(smallestPlate)
+    ->Name("plateSweep")
+    ->DenseRange(3, 100)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // A record attempt: N holes of diameter 1 at gap 0 on the plate of ratio R_N times a factor
 // (1 + 1e-5, 1 + 1e-9 or 1 - 1e-6, by the second argument 0, 1 or 2), searched for

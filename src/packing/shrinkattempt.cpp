@@ -1,5 +1,6 @@
 #include "packing/shrinkattempt.h"
 
+#include "packing/contactpolish.h"
 #include "packing/gapfinder.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr double kSpacing = 2;
 constexpr std::size_t kWholeShakesUpTo = 200;
+constexpr std::size_t kTwistsUpTo = 150;
 
 double farthest(const std::vector<double>& xy)
 {
@@ -84,6 +86,23 @@ void relocate(std::vector<double>& xy, double limit, RandomStream& random)
     }
 }
 
+// The circles within a random radius turned together about the centre: the best packings
+// are often rings on a core, and a ring slid round its neighbours is a move no shake makes.
+void twist(std::vector<double>& xy, double limit, RandomStream& random)
+{
+    const double reach = limit * random.uniform(0.3, 0.85);
+    const double angle = random.uniform(-0.5, 0.5);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+        if (std::hypot(xy[k], xy[k + 1]) <= reach) {
+            const double x = xy[k];
+            xy[k] = c * x - s * xy[k + 1];
+            xy[k + 1] = s * x + c * xy[k + 1];
+        }
+    }
+}
+
 // One perturbation of random kind and strength.
 void perturb(std::vector<double>& xy, double limit, RandomStream& random)
 {
@@ -96,8 +115,10 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
         shakeAll(xy, amplitude, random);
     else if (kind < 0.7)
         shakeAround(xy, 2 * amplitude, random);
-    else
+    else if (kind < 0.85 || xy.size() / 2 > kTwistsUpTo)
         relocate(xy, limit, random);
+    else
+        twist(xy, limit, random);
 }
 
 } // namespace
@@ -149,9 +170,11 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
 {
     FittedLayout best{plan.best, plan.bestLimit};
     ShrinkingContainer container(kSpacing, plan.bestLimit);
+    // Where the contacts are solved exactly, the thorough settle has nothing left to do.
+    const double share = count <= kContactPolishUpTo ? 1.0 : kHoppingShare;
     // At least one evaluation, so that every attempt spends some of its budget.
     const auto hopping = std::max<std::uint64_t>(
-        1, static_cast<std::uint64_t>(kHoppingShare * static_cast<double>(plan.evaluations)));
+        1, static_cast<std::uint64_t>(share * static_cast<double>(plan.evaluations)));
     std::uint64_t allowed = hopping;
     container.setInterruption([&] {
         if (container.evaluations() >= allowed || (interrupted && interrupted()))
@@ -203,7 +226,8 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
     } catch (const SearchInterrupted&) {
     }
     // Polished only when the budget ran out, not when the search was stopped.
-    if (improved && container.evaluations() >= hopping && !(interrupted && interrupted())) {
+    if (improved && hopping < plan.evaluations && container.evaluations() >= hopping &&
+        !(interrupted && interrupted())) {
         allowed = plan.evaluations;
         std::vector<double> xy = best.xy;
         double limit = best.centreLimit;
@@ -215,6 +239,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
         if (settled.centreLimit < best.centreLimit)
             best = std::move(settled);
     }
+    // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
+    if (improved)
+        best = polishedContacts(best, kSpacing);
     evaluationsSpent = container.evaluations();
     return best;
 }

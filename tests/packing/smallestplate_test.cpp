@@ -59,7 +59,8 @@ TEST_P(SmallestPlateKnown, FindsTheOptimalPlate)
     const SmallestPlateResult result = findSmallestPlate(request, budget(120'000));
     expectPlateHolds(request, result);
     const double optimal = known.ratio * (known.d + known.e) - known.e + 2 * known.margin;
-    EXPECT_NEAR(result.neededDiameter, optimal, 1e-7 * (known.d + known.e));
+    // Exact but for the export's rounding of the coordinates to ten decimals.
+    EXPECT_NEAR(result.neededDiameter, optimal, 1e-9 * (known.d + known.e) + 2e-10);
     EXPECT_GE(result.plateDiameter, optimal - kTolerance);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "packing/shrinkingcontainer.h"
+
+#include <cstddef>
+
+namespace cercles::packing {
+
+// The exact optimum of the basin a settled layout lies in. Minimising the penalty stalls a
+// few millionths short of it: the layout is jammed and the penalty ill-conditioned there.
+// Instead the near-contacts (pairs less than a tolerance over `spacing` apart, centres less
+// than it inside the limit) are taken as exact contacts and solved by Gauss-Newton; while
+// they leave the layout a motion that shrinks the limit, it slides along that motion until
+// the next gap closes, which becomes a contact, and a contact that holds the limit up by
+// pulling is let go. Circles without a contact stay where they are. Two tolerances are
+// tried, since a layout that far off its optimum may show a gap that opens there as narrow
+// as a contact. Returns the fitted layout with the smallest limit, `layout` itself when none
+// beats it, and beyond kContactPolishUpTo circles (the solve is dense) always `layout`.
+inline constexpr std::size_t kContactPolishUpTo = 120;
+FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
+
+} // namespace cercles::packing
