@@ -123,6 +123,19 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
 
 } // namespace
 
+void crushWhenLarge(ShrinkPlan& plan, std::size_t count)
+{
+    constexpr std::size_t kGentleUpTo = 120;
+    constexpr double kCrushingWeight = 10;
+    constexpr unsigned kCrushedStarts = 6;
+    if (count <= kGentleUpTo)
+        return;
+    plan.startWeight = kCrushingWeight;
+    plan.crushingHops = true;
+    if (plan.start == ShrinkStart::Lattice)
+        plan.startTries = kCrushedStarts;
+}
+
 std::vector<double> latticeStart(std::size_t count, int variant)
 {
     static constexpr double kOrigins[3][2] = {{0, 0}, {1, 0.5773502691896258}, {1, 0}};

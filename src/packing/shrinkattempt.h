@@ -33,6 +33,13 @@ struct ShrinkPlan {
     std::uint64_t evaluations = 0; // budget
 };
 
+// Beyond a hundred and twenty circles, a plan's lattice starts are crushed against the
+// container, settled first at a weight of ten to a hundred: their rim rows then bend to the
+// circle, and the best of six such starts comes within about a thousandth of the best plate,
+// where a gentle settling leaves a lattice several thousandths off. Some of every attempt's
+// hops are settled hard too. Fewer circles are left as they are.
+void crushWhenLarge(ShrinkPlan& plan, std::size_t count);
+
 // Basin hopping on the shrinking container: perturbations of random strength (a shake of
 // every circle, a shake around one, a few circles moved into the widest gaps), each settled
 // and fitted, kept when its container is no more than a threshold larger than the current

@@ -64,6 +64,7 @@ InsertOutcome shrinkToFit(const InsertPlan& plan, RandomStream random,
         hops.start = !outcome.closest.xy.empty() ? ShrinkStart::FromBest
                      : plan.start == ShrinkStart::FromBest ? ShrinkStart::Lattice
                                                            : plan.start;
+        crushWhenLarge(hops, plan.count);
         std::uint64_t spent = 0;
         outcome.closest = shrinkFurther(hops, plan.count, random, interrupted, spent);
         // A stretch that evaluates nothing would come round for ever.

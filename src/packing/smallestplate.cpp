@@ -30,12 +30,6 @@ constexpr std::uint64_t kAttemptBudget = 600'000;
 constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
-// Beyond that, the first round's lattices are crushed against the container, settled first
-// at a weight of ten to a hundred: their rim rows then bend to the circle, and the best of a
-// few such starts comes within about a thousandth of the best plate, where a gentle settling
-// leaves a lattice several thousandths off. Some of every attempt's hops are settled hard too.
-constexpr double kCrushingWeight = 10;
-constexpr unsigned kCrushedStarts = 6;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -196,22 +190,16 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
             plans[k].evaluations = budget;
-            if (count > kFreshStartsUpTo) {
-                plans[k].startWeight = kCrushingWeight;
-                plans[k].crushingHops = true;
-            }
             // The first round starts afresh: lattices and, up to about a hundred circles, whose
             // best packings are far from any lattice, random layouts.
-            if (round == 0) {
+            if (round == 0)
                 plans[k].start =
                     k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-                if (count > kFreshStartsUpTo)
-                    plans[k].startTries = kCrushedStarts;
-            }
             // Up to about a hundred circles, one attempt in four starts afresh in every round:
             // the best packings there lie in basins far apart.
             else if (count <= kFreshStartsUpTo && k % 4 == 3)
                 plans[k].start = ShrinkStart::Scattered;
+            crushWhenLarge(plans[k], count);
         }
         const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
         // The smallest container wins, the lowest-numbered attempt among equals.
