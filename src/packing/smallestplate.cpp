@@ -30,6 +30,9 @@ constexpr std::uint64_t kAttemptBudget = 600'000;
 constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
+// Up to there the contacts are solved exactly at the end of every attempt, which then need
+// not settle for long: shorter attempts give more starts and more basins in the same time.
+constexpr std::uint64_t kPolishedAttemptBudget = 200'000;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -180,7 +183,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
         return result;
     for (std::uint64_t round = 0; !over(); ++round) {
         std::uint64_t budget =
-            std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget, kAttemptBudget);
+            std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget,
+                                      count <= kFreshStartsUpTo ? kPolishedAttemptBudget : kAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
