@@ -1,6 +1,7 @@
 #include "packing/smallestplate.h"
 
 #include "engine/error.h"
+#include "packing/contactpolish.h"
 #include "packing/packingmessages.h"
 #include "packing/parallelattempts.h"
 #include "packing/platescale.h"
@@ -30,8 +31,8 @@ constexpr std::uint64_t kAttemptBudget = 600'000;
 constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
-// Up to there the contacts are solved exactly at the end of every attempt, which then need
-// not settle for long: shorter attempts give more starts and more basins in the same time.
+// Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
+// attempt need not settle for long: shorter ones give more starts and basins in the same time.
 constexpr std::uint64_t kPolishedAttemptBudget = 200'000;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
@@ -184,7 +185,7 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     for (std::uint64_t round = 0; !over(); ++round) {
         std::uint64_t budget =
             std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget,
-                                      count <= kFreshStartsUpTo ? kPolishedAttemptBudget : kAttemptBudget);
+                                      count <= kContactPolishUpTo ? kPolishedAttemptBudget : kAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
