@@ -30,6 +30,10 @@ struct ShrinkPlan {
     // Some hops settled hard too, at a tenth of the start's weight: a perturbed rim then
     // bends again to the circle.
     bool crushingHops = false;
+    // A fresh start's own best is returned even when no smaller than `best`, which then only
+    // sizes the container: a pool of basins may keep it. Its limit is infinite when the
+    // budget ends before the start has settled once.
+    bool ownBest = false;
     std::uint64_t evaluations = 0; // budget
 };
 
