@@ -45,7 +45,8 @@ struct ShrinkPlan {
 void crushWhenLarge(ShrinkPlan& plan, std::size_t count);
 
 // Basin hopping on the shrinking container: perturbations of random strength (a shake of
-// every circle, a shake around one, a few circles moved into the widest gaps), each settled
+// every circle, a shake around one, a few circles moved into the widest gaps, up to
+// kContactPolishUpTo circles a circle more in a gap and a rim circle less), each settled
 // and fitted, kept when its container is no more than a threshold larger than the current
 // one, the threshold lowered as the budget goes. Returns the smallest fitted container met
 // (the plan's own when nothing beat it). `interrupted` is asked before every evaluation.
