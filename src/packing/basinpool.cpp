@@ -22,6 +22,9 @@ std::size_t BasinPool::sameBasin(double limit) const
 
 void BasinPool::update(std::vector<Offer> offers)
 {
+    const auto smaller = [](const Member& a, const Member& b) {
+        return a.layout.centreLimit < b.layout.centreLimit;
+    };
     const std::size_t before = members_.size();
     std::vector<Offer*> fresh;
     for (Offer& offer : offers) {
@@ -55,9 +58,7 @@ void BasinPool::update(std::vector<Offer> offers)
             members_.push_back({std::move(offer->layout), 0, true});
             continue;
         }
-        const auto smallest = std::min_element(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-            return a.layout.centreLimit < b.layout.centreLimit;
-        });
+        const auto smallest = std::min_element(members_.begin(), members_.end(), smaller);
         Member* place = nullptr;
         for (Member& member : members_) {
             if (&member == &*smallest || member.staleRounds < patience_ || member.improved)
@@ -66,9 +67,7 @@ void BasinPool::update(std::vector<Offer> offers)
                 place = &member;
         }
         if (!place) {
-            const auto largest = std::max_element(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-                return a.layout.centreLimit < b.layout.centreLimit;
-            });
+            const auto largest = std::max_element(members_.begin(), members_.end(), smaller);
             if (limit < largest->layout.centreLimit)
                 place = &*largest;
         }
@@ -79,9 +78,7 @@ void BasinPool::update(std::vector<Offer> offers)
         member.staleRounds = member.improved ? 0 : member.staleRounds + 1;
         member.improved = false;
     }
-    std::stable_sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-        return a.layout.centreLimit < b.layout.centreLimit;
-    });
+    std::stable_sort(members_.begin(), members_.end(), smaller);
 }
 
 } // namespace cercles::packing
