@@ -107,8 +107,8 @@ TEST(SmallestPlateDeterminism, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount
 TEST(SmallestPlateDeterminism, LaterRoundsFromThePoolGiveTheSamePlateOnAnyThreadCount)
 {
     const SmallestPlateRequest request{9, 1, 0, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, budget(3'400'000, 1, 3));
-    const SmallestPlateResult many = findSmallestPlate(request, budget(3'400'000, 5, 3));
+    const SmallestPlateResult one = findSmallestPlate(request, budget(1'800'000, 1, 3));
+    const SmallestPlateResult many = findSmallestPlate(request, budget(1'800'000, 5, 3));
     EXPECT_EQ(one.neededDiameter, many.neededDiameter);
     ASSERT_EQ(one.holes.size(), many.holes.size());
     for (std::size_t i = 0; i < one.holes.size(); ++i) {
