@@ -28,7 +28,10 @@ constexpr std::size_t kAttemptsPerRound = 16;
 // Long enough for the threshold to fall slowly over many hops, and for large layouts, whose
 // evaluations cost more, short enough that attempts end, polished, within seconds.
 constexpr std::uint64_t kAttemptBudget = 600'000;
-constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
+// Large layouts' attempts rarely leave the basin their start settles in, and the next round's
+// hop on from the best of them: shorter attempts give more such rounds (1,000 circles at the
+// same budget: within 2e-5 to 2e-4 of the best known instead of 1.5e-4 to 3e-4).
+constexpr std::uint64_t kAttemptCircleEvaluations = 40'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
