@@ -30,6 +30,12 @@ constexpr std::size_t kAttemptsPerRound = 16;
 // evaluations cost more, short enough that attempts end, polished, within seconds.
 constexpr std::uint64_t kAttemptBudget = 600'000;
 constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
+// From a thousand circles an attempt rarely leaves the basin its start settles in, and the
+// next round hops on from the best of them: shorter attempts give more such rounds (1,000
+// circles at the same budget over four seeds: 2e-5 to 2.7e-4 over the best known instead of
+// 1.5e-4 to 2.9e-4). Fewer circles, whose hops still find better basins, lose by it.
+constexpr std::size_t kShortAttemptsFrom = 1'000;
+constexpr std::uint64_t kShortAttemptCircleEvaluations = 40'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
@@ -218,7 +224,10 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     BasinPool pool(kPoolCapacity, kPoolPatience);
     for (std::uint64_t round = 0; !over(); ++round) {
         std::uint64_t budget =
-            std::clamp<std::uint64_t>(kAttemptCircleEvaluations / count, kLeastAttemptBudget,
+            std::clamp<std::uint64_t>((count < kShortAttemptsFrom ? kAttemptCircleEvaluations
+                                                                  : kShortAttemptCircleEvaluations) /
+                                          count,
+                                      kLeastAttemptBudget,
                                       count <= kContactPolishUpTo ? kPolishedAttemptBudget : kAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
