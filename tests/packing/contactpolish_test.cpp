@@ -120,6 +120,32 @@ TEST(ContactPolishLoose, SlidesDownToTheHeldLayout)
     }
 }
 
+// Beyond a hundred and twenty circles the contacts are solved sparse: a ring of 150 jammed
+// round the rim, shaken as the hops leave it, with loose circles inside, which have no
+// contact and stay where they were. Solved twice, the same bits.
+TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
+{
+    constexpr int kRing = 150;
+    const double limit = 1 / std::sin(std::numbers::pi / kRing);
+    std::vector<double> inner;
+    for (int row = -4; row <= 4; ++row)
+        for (int column = -4; column <= 4; ++column)
+            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    for (std::uint64_t seed : {7, 8}) {
+        const FittedLayout start = nearly(ringLayout(kRing, limit, 0.25, inner), seed);
+        ASSERT_GT(start.centreLimit, limit + 1e-5);
+        const FittedLayout polished = polishedContacts(start, kSpacing);
+        EXPECT_NEAR(polished.centreLimit, limit, 1e-10 * limit) << "seed " << seed;
+        EXPECT_TRUE(holds(polished)) << "seed " << seed;
+        // Fitted again, a layout this large may move by a rounding.
+        EXPECT_NEAR(fitted(polished.xy, kSpacing).centreLimit, polished.centreLimit, 1e-13 * limit);
+        for (std::size_t k = 0; k < inner.size(); ++k)
+            EXPECT_NEAR(polished.xy[k], start.xy[k], 1e-9) << "coordinate " << k;
+        const FittedLayout again = polishedContacts(start, kSpacing);
+        EXPECT_EQ(again.xy, polished.xy);
+    }
+}
+
 // Layouts the contacts cannot improve come back as they were, to the last bit.
 TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 {
@@ -139,7 +165,8 @@ TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 // On layouts the search itself settles: never a larger container, always one that holds.
 TEST(ContactPolishSearched, NeverWorseAndAlwaysValid)
 {
-    for (std::size_t count : {11, 19, 30}) {
+    // 200: the sparse solve, on a layout far from jammed.
+    for (std::size_t count : {11, 19, 30, 200}) {
         ShrinkPlan plan;
         plan.start = ShrinkStart::Scattered;
         plan.best = latticeStart(count, 0);
