@@ -17,8 +17,11 @@ namespace cercles::packing {
 // as a contact. Returns the fitted layout with the smallest limit, `layout` itself when none
 // beats it. Up to 120 circles the solve is dense; beyond, sparse (a Cholesky of the
 // contacts' Gram matrix), with the gaps that close nearly together taken at once.
-// kContactPolishUpTo: where every attempt of the search is polished (beyond, a round's best).
+// kContactPolishUpTo: where the polish takes the place of the attempts' thorough settle, so
+// that they can be short; kAttemptsPolishedUpTo: where it ends every attempt of the search
+// (beyond, taking as long as an attempt, only a round's best).
 inline constexpr std::size_t kContactPolishUpTo = 120;
+inline constexpr std::size_t kAttemptsPolishedUpTo = 400;
 FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
 
 } // namespace cercles::packing
