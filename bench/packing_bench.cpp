@@ -312,7 +312,7 @@ void smallestPlate(benchmark::State& state)
 }
 BENCHMARK(smallestPlate)
     ->Arg(5)->Arg(10)->Arg(17)->Arg(30)->Arg(37)->Arg(50)->Arg(61)->Arg(73)->Arg(85)->Arg(100)
-    ->Arg(150)->Arg(200)->Arg(300)->Arg(400)->Arg(500)->Arg(600)->Arg(800)->Arg(1000)->Arg(1500)->Arg(2000)
+    ->Arg(150)->Arg(200)->Arg(250)->Arg(300)->Arg(400)->Arg(500)->Arg(600)->Arg(800)->Arg(1000)->Arg(1500)->Arg(2000)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -1,11 +1,14 @@
 #include "packing/contactpolish.h"
 
+#include "packing/sparseleastnorm.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace cercles::packing {
 
@@ -23,7 +26,19 @@ constexpr int kStalledSteps = 6;
 constexpr double kLongestStep = 0.05;
 constexpr double kLongestMove = 0.05;
 constexpr double kWatched = 4 * kLongestStep;
+// The sparse solve's rounding is a few hundred times the dense one's; a gap of this size
+// adds no more to the limit.
+constexpr double kSparseReached = 1e-13;
+constexpr double kSlowGain = 0.25;
+// In a large layout, the gaps that close within this factor of the nearest one all become
+// contacts at once: one each step would take about as many steps as there are circles.
+constexpr double kBatched = 2;
+// What the regularised solve leaves of a flex that is not there.
+constexpr double kSparseRounding = 1e-13;
 constexpr std::size_t kRim = std::numeric_limits<std::size_t>::max();
+// Up to here the dense decompositions are as fast as the sparse factor and exact to the last
+// bit; beyond, their cubic cost is seconds a layout.
+constexpr std::size_t kDenseUpTo = 120;
 
 struct Contact {
     std::size_t i;
@@ -51,6 +66,9 @@ std::vector<Contact> gapsWithin(const std::vector<double>& xy, double limit, dou
         const std::size_t i = order[a];
         for (std::size_t b = a + 1; b < count && xy[2 * order[b]] - xy[2 * i] < apart; ++b) {
             const std::size_t j = order[b];
+            // hypot is no smaller than either side: most pairs in the strip end here.
+            if (std::abs(xy[2 * j + 1] - xy[2 * i + 1]) >= apart)
+                continue;
             if (std::hypot(xy[2 * j] - xy[2 * i], xy[2 * j + 1] - xy[2 * i + 1]) < apart)
                 contacts.push_back({std::min(i, j), std::max(i, j)});
         }
@@ -72,7 +90,8 @@ class ContactSystem {
 public:
     ContactSystem(const std::vector<double>& xy, double limit, const std::vector<Contact>& contacts,
                   double spacing)
-        : contacts_(contacts), spacing_(spacing), column_(xy.size() / 2, -1)
+        : contacts_(contacts), spacing_(spacing), column_(xy.size() / 2, -1),
+          sparse_(xy.size() / 2 > kDenseUpTo)
     {
         long unknowns = 0;
         for (const Contact& contact : contacts) {
@@ -92,37 +111,58 @@ public:
             }
         }
         z_[limitColumn_] = limit;
-        jacobian_.resize(static_cast<long>(contacts.size()), unknowns);
+        if (sparse_) {
+            sparseJacobian_.resize(static_cast<long>(contacts.size()), unknowns);
+            entries_.reserve(5 * contacts.size());
+        } else {
+            jacobian_.resize(static_cast<long>(contacts.size()), unknowns);
+        }
         gaps_.resize(static_cast<long>(contacts.size()));
     }
 
     // The largest gap left; infinite when a contact has no direction.
     double evaluate()
     {
-        jacobian_.setZero();
+        if (sparse_)
+            entries_.clear();
+        else
+            jacobian_.setZero();
+        auto set = [&](long row, long col, double value) {
+            if (sparse_)
+                entries_.emplace_back(row, col, value);
+            else
+                jacobian_(row, col) = value;
+        };
+        bool finite = true;
         for (long e = 0; e < gaps_.size(); ++e) {
             const Contact& contact = contacts_[static_cast<std::size_t>(e)];
             const long ci = column_[contact.i];
             if (contact.j == kRim) {
                 const double length = std::hypot(z_[ci], z_[ci + 1]);
                 gaps_[e] = z_[limitColumn_] - length;
-                jacobian_(e, ci) = -z_[ci] / length;
-                jacobian_(e, ci + 1) = -z_[ci + 1] / length;
-                jacobian_(e, limitColumn_) = 1;
+                set(e, ci, -z_[ci] / length);
+                set(e, ci + 1, -z_[ci + 1] / length);
+                set(e, limitColumn_, 1);
+                finite = finite && std::isfinite(z_[ci] / length) && std::isfinite(z_[ci + 1] / length);
             } else {
                 const long cj = column_[contact.j];
                 const double dx = z_[ci] - z_[cj];
                 const double dy = z_[ci + 1] - z_[cj + 1];
                 const double length = std::hypot(dx, dy);
                 gaps_[e] = length - spacing_;
-                jacobian_(e, ci) = dx / length;
-                jacobian_(e, ci + 1) = dy / length;
-                jacobian_(e, cj) = -dx / length;
-                jacobian_(e, cj + 1) = -dy / length;
+                set(e, ci, dx / length);
+                set(e, ci + 1, dy / length);
+                set(e, cj, -dx / length);
+                set(e, cj + 1, -dy / length);
+                finite = finite && std::isfinite(dx / length) && std::isfinite(dy / length);
             }
         }
-        return gaps_.allFinite() && jacobian_.allFinite() ? gaps_.lpNorm<Eigen::Infinity>()
-                                                          : std::numeric_limits<double>::infinity();
+        if (sparse_)
+            sparseJacobian_.setFromTriplets(entries_.begin(), entries_.end());
+        else
+            finite = jacobian_.allFinite();
+        return gaps_.allFinite() && finite ? gaps_.lpNorm<Eigen::Infinity>()
+                                           : std::numeric_limits<double>::infinity();
     }
 
     // Gauss-Newton until every contact is exact, or as near as it comes. The least-norm step
@@ -131,17 +171,28 @@ public:
     {
         double error = evaluate();
         // The rounding of coordinates of the order of the limit: no step does better.
-        const double reached =
-            8 * std::numeric_limits<double>::epsilon() * std::max(1.0, z_[limitColumn_]);
+        const double reached = (sparse_ ? kSparseReached : 8 * std::numeric_limits<double>::epsilon()) *
+                               std::max(1.0, z_[limitColumn_]);
         Eigen::VectorXd best = z_;
         double bestError = error;
         for (int iteration = 0; iteration < kIterations && bestError > reached; ++iteration) {
-            z_ += jacobian_.completeOrthogonalDecomposition().solve(-gaps_);
+            if (sparse_) {
+                if (!refactor())
+                    break;
+                z_ += leastNorm_.leastNorm(sparseJacobian_, -gaps_);
+            } else {
+                z_ += jacobian_.completeOrthogonalDecomposition().solve(-gaps_);
+            }
             error = evaluate();
             if (!(error < bestError))
                 break;
+            // Contacts that cannot all hold at once converge slowly to their least squares,
+            // each iteration another factor of a large layout for little.
+            const bool slow = sparse_ && error > kSlowGain * bestError;
             best = z_;
             bestError = error;
+            if (slow)
+                break;
         }
         z_ = best;
         evaluate();
@@ -152,14 +203,26 @@ public:
     // scaled to shrink it by one, and the contacts' multipliers: the gradient of the limit
     // as nearly as their gradients' positive combination gives it. No motion when the
     // contacts hold the limit (empty).
-    Eigen::VectorXd flex(Eigen::VectorXd& multipliers) const
+    Eigen::VectorXd flex(Eigen::VectorXd& multipliers)
     {
         Eigen::VectorXd limitGradient = Eigen::VectorXd::Zero(z_.size());
         limitGradient[limitColumn_] = 1;
-        multipliers = jacobian_.transpose().completeOrthogonalDecomposition().solve(limitGradient);
-        Eigen::VectorXd free = limitGradient - jacobian_.transpose() * multipliers;
+        Eigen::VectorXd free;
+        if (sparse_) {
+            // The last iteration's factor is of the layout before its step: a factor that far
+            // off makes the refinement diverge.
+            if ((factoredAt_.size() != z_.size() || factoredAt_ != z_) && !refactor()) {
+                multipliers.resize(0);
+                return {};
+            }
+            multipliers = leastNorm_.transposedLeastSquares(sparseJacobian_, limitGradient);
+            free = limitGradient - sparseJacobian_.transpose() * multipliers;
+        } else {
+            multipliers = jacobian_.transpose().completeOrthogonalDecomposition().solve(limitGradient);
+            free = limitGradient - jacobian_.transpose() * multipliers;
+        }
         // A motion slower than this is the rounding of the solve.
-        if (!(free[limitColumn_] > 1e-16))
+        if (!(free[limitColumn_] > (sparse_ ? kSparseRounding : 1e-16)))
             return {};
         return -free / free[limitColumn_];
     }
@@ -186,7 +249,21 @@ private:
     std::vector<long> column_;
     long limitColumn_ = 0;
     Eigen::VectorXd z_;
+    bool sparse_;
     Eigen::MatrixXd jacobian_;
+    SparseLeastNorm::Matrix sparseJacobian_;
+    std::vector<Eigen::Triplet<double>> entries_;
+    SparseLeastNorm leastNorm_;
+    Eigen::VectorXd factoredAt_;
+
+    bool refactor()
+    {
+        factoredAt_ = z_;
+        if (leastNorm_.factor(sparseJacobian_))
+            return true;
+        factoredAt_.resize(0);
+        return false;
+    }
     Eigen::VectorXd gaps_;
 };
 
@@ -195,7 +272,8 @@ private:
 // gap when none closes sooner.
 double stepToNextContact(const ContactSystem& system, const Eigen::VectorXd& flex,
                          const std::vector<double>& xy, double limit,
-                         const std::vector<Contact>& contacts, double spacing, Contact& blocking)
+                         const std::vector<Contact>& contacts, double spacing, Contact& blocking,
+                         std::vector<Contact>* closed = nullptr)
 {
     auto velocity = [&](std::size_t circle, int axis) {
         const long c = system.column(circle);
@@ -206,6 +284,7 @@ double stepToNextContact(const ContactSystem& system, const Eigen::VectorXd& fle
     // contacts, taken as straight, still hold nearly.
     double step = std::min(kLongestStep, kLongestMove / flex.lpNorm<Eigen::Infinity>());
     blocking = {kRim, kRim};
+    std::vector<std::pair<double, Contact>> candidates;
     for (const Contact& gap : watched) {
         if (std::binary_search(contacts.begin(), contacts.end(), gap))
             continue;
@@ -225,10 +304,21 @@ double stepToNextContact(const ContactSystem& system, const Eigen::VectorXd& fle
             closing = -(dx * (velocity(gap.i, 0) - velocity(gap.j, 0)) +
                         dy * (velocity(gap.i, 1) - velocity(gap.j, 1))) / r;
         }
+        // A gap the solve left closed is a contact whichever way the flex takes it: the
+        // fitted layout is no smaller than its overlaps allow.
+        if (closed && width < 0)
+            candidates.push_back({0.0, gap});
+        else if (closing > 0 && closed && width < kBatched * kLongestStep * closing)
+            candidates.push_back({std::max(width, 0.0) / closing, gap});
         if (closing > 0 && std::max(width, 0.0) < step * closing) {
             step = std::max(width, 0.0) / closing;
             blocking = gap;
         }
+    }
+    if (closed) {
+        for (const auto& [at, gap] : candidates)
+            if (at <= kBatched * step)
+                closed->push_back(gap);
     }
     return step;
 }
@@ -243,7 +333,8 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
     double limit = layout.centreLimit;
     std::vector<Contact> contacts = gapsWithin(xy, limit, spacing, tolerance);
     FittedLayout best = layout;
-    const int steps = std::max(kLeastSteps, static_cast<int>(xy.size() / 2));
+    const std::size_t count = xy.size() / 2;
+    const int steps = std::max(kLeastSteps, static_cast<int>(count));
     int stalled = 0;
     for (int step = 0; step < steps && !contacts.empty() && stalled < kStalledSteps; ++step) {
         ContactSystem system(xy, limit, contacts, spacing);
@@ -268,11 +359,20 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
             continue;
         }
         Contact blocking;
-        const double length = stepToNextContact(system, flex, xy, limit, contacts, spacing, blocking);
+        // In a large layout many gaps the solve left closed block the flex at once, and many
+        // more close soon after: each one a step of its own would leave hundreds of steps.
+        std::vector<Contact> closed;
+        const double length = stepToNextContact(system, flex, xy, limit, contacts, spacing, blocking,
+                                                count > kDenseUpTo ? &closed : nullptr);
         system.move(length * flex);
         system.write(xy, limit);
-        if (blocking.i != kRim)
+        if (count > kDenseUpTo) {
+            // The blocking gap among them.
+            for (const Contact& gap : closed)
+                contacts.insert(std::lower_bound(contacts.begin(), contacts.end(), gap), gap);
+        } else if (blocking.i != kRim) {
             contacts.insert(std::lower_bound(contacts.begin(), contacts.end(), blocking), blocking);
+        }
     }
     return best;
 }
@@ -283,7 +383,7 @@ FittedLayout polishedContacts(const FittedLayout& layout, double spacing)
 {
     const std::size_t count = layout.xy.size() / 2;
     FittedLayout best = layout;
-    if (count < 2 || count > kContactPolishUpTo || !std::isfinite(layout.centreLimit))
+    if (count < 2 || !std::isfinite(layout.centreLimit))
         return best;
     for (double tolerance : kTolerances) {
         FittedLayout polished = descended(layout, spacing, tolerance);

@@ -15,8 +15,13 @@ namespace cercles::packing {
 // pulling is let go. Circles without a contact stay where they are. Two tolerances are
 // tried, since a layout that far off its optimum may show a gap that opens there as narrow
 // as a contact. Returns the fitted layout with the smallest limit, `layout` itself when none
-// beats it, and beyond kContactPolishUpTo circles (the solve is dense) always `layout`.
+// beats it. Up to 120 circles the solve is dense; beyond, sparse (a Cholesky of the
+// contacts' Gram matrix), with the gaps that close nearly together taken at once.
+// kContactPolishUpTo: where the polish takes the place of the attempts' thorough settle, so
+// that they can be short; kAttemptsPolishedUpTo: where it ends every attempt of the search
+// (beyond, taking as long as an attempt, only a round's best).
 inline constexpr std::size_t kContactPolishUpTo = 120;
+inline constexpr std::size_t kAttemptsPolishedUpTo = 400;
 FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
 
 } // namespace cercles::packing

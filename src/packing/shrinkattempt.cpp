@@ -264,7 +264,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             best = std::move(settled);
     }
     // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
-    if (improved)
+    // Beyond the dense solve's reach the polish takes a good part of a second: not once stopped.
+    if (improved && count <= kAttemptsPolishedUpTo &&
+        (count <= kContactPolishUpTo || !(interrupted && interrupted())))
         best = polishedContacts(best, kSpacing);
     evaluationsSpent = container.evaluations();
     return best;

@@ -273,9 +273,13 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 winner = &attempt;
         }
         if (winner) {
-            if (std::optional<PlacedPlate> better = placed(request, winner->layout, halfPitch)) {
+            // Where the attempts are not polished, the round's best is, unless stopped.
+            const FittedLayout layout = count > kAttemptsPolishedUpTo && !interrupted()
+                                            ? polishedContacts(winner->layout, 2)
+                                            : winner->layout;
+            if (std::optional<PlacedPlate> better = placed(request, layout, halfPitch)) {
                 if (!havePlate || better->needed < result.neededDiameter) {
-                    best = winner->layout;
+                    best = layout;
                     adopt(std::move(*better));
                     havePlate = true;
                 }

@@ -2,6 +2,7 @@
 #include "packing/packing.h"
 #include "packing/randomstream.h"
 #include "packing/shrinkattempt.h"
+#include "packing/smallestplate.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,32 @@ TEST(ContactPolishLoose, SlidesDownToTheHeldLayout)
     }
 }
 
+// Beyond a hundred and twenty circles the contacts are solved sparse: a ring of 150 jammed
+// round the rim, shaken as the hops leave it, with loose circles inside, which have no
+// contact and stay where they were. Solved twice, the same bits.
+TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
+{
+    constexpr int kRing = 150;
+    const double limit = 1 / std::sin(std::numbers::pi / kRing);
+    std::vector<double> inner;
+    for (int row = -4; row <= 4; ++row)
+        for (int column = -4; column <= 4; ++column)
+            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    for (std::uint64_t seed : {7, 8}) {
+        const FittedLayout start = nearly(ringLayout(kRing, limit, 0.25, inner), seed);
+        ASSERT_GT(start.centreLimit, limit + 1e-5);
+        const FittedLayout polished = polishedContacts(start, kSpacing);
+        EXPECT_NEAR(polished.centreLimit, limit, 1e-10 * limit) << "seed " << seed;
+        EXPECT_TRUE(holds(polished)) << "seed " << seed;
+        // Fitted again, a layout this large may move by a rounding.
+        EXPECT_NEAR(fitted(polished.xy, kSpacing).centreLimit, polished.centreLimit, 1e-13 * limit);
+        for (std::size_t k = 0; k < inner.size(); ++k)
+            EXPECT_NEAR(polished.xy[k], start.xy[k], 1e-9) << "coordinate " << k;
+        const FittedLayout again = polishedContacts(start, kSpacing);
+        EXPECT_EQ(again.xy, polished.xy);
+    }
+}
+
 // Layouts the contacts cannot improve come back as they were, to the last bit.
 TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 {
@@ -139,7 +166,8 @@ TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 // On layouts the search itself settles: never a larger container, always one that holds.
 TEST(ContactPolishSearched, NeverWorseAndAlwaysValid)
 {
-    for (std::size_t count : {11, 19, 30}) {
+    // 200: the sparse solve, on a layout far from jammed.
+    for (std::size_t count : {11, 19, 30, 200}) {
         ShrinkPlan plan;
         plan.start = ShrinkStart::Scattered;
         plan.best = latticeStart(count, 0);
@@ -154,6 +182,29 @@ TEST(ContactPolishSearched, NeverWorseAndAlwaysValid)
         EXPECT_TRUE(holds(polished)) << count;
         ASSERT_EQ(polished.xy.size(), 2 * count);
     }
+}
+
+// Beyond where every attempt is polished, a round's best is, on the calling thread: the same
+// plate on one thread as on several, and one that holds.
+TEST(ContactPolishRoundBest, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
+{
+    SearchLimits limits;
+    limits.seconds = 600;
+    limits.evaluations = 16'000;
+    limits.seed = 3;
+    limits.threads = 1;
+    const SmallestPlateRequest request{kAttemptsPolishedUpTo + 1, 1, 0, 0, 6};
+    const SmallestPlateResult one = findSmallestPlate(request, limits);
+    limits.threads = 4;
+    const SmallestPlateResult many = findSmallestPlate(request, limits);
+    EXPECT_EQ(one.neededDiameter, many.neededDiameter);
+    ASSERT_EQ(one.holes.size(), request.holes);
+    ASSERT_EQ(many.holes.size(), request.holes);
+    for (std::size_t i = 0; i < one.holes.size(); ++i) {
+        EXPECT_EQ(one.holes[i].x, many.holes[i].x);
+        EXPECT_EQ(one.holes[i].y, many.holes[i].y);
+    }
+    EXPECT_TRUE(isValidLayout({one.plateDiameter, 1, 0}, one.holes));
 }
 
 } // namespace
