@@ -243,15 +243,9 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 planFromPool(plans[k], parents[k], pool, round, k);
                 continue;
             }
-            // The first round starts afresh: lattices and, up to about a hundred circles, whose
-            // best packings are far from any lattice, random layouts.
+            // Beyond, the first round starts from lattices, the later ones from the best.
             if (round == 0)
-                plans[k].start =
-                    k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-            // Up to about a hundred circles, one attempt in four starts afresh in every round:
-            // the best packings there lie in basins far apart.
-            else if (count <= kFreshStartsUpTo && k % 4 == 3)
-                plans[k].start = ShrinkStart::Scattered;
+                plans[k].start = ShrinkStart::Lattice;
             crushWhenLarge(plans[k], count);
         }
         std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
