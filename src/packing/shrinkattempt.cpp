@@ -2,11 +2,9 @@
 
 #include "packing/contactpolish.h"
 #include "packing/gapfinder.h"
-#include "packing/insertanddrop.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -176,10 +174,6 @@ constexpr double kHoppingShare = 0.75;
 constexpr double kPolishFrom = 1e-6;
 // The share of hops settled hard when the plan asks for it.
 constexpr double kCrushingHops = 0.6;
-// The share of hops, up to kContactPolishUpTo circles, that put a circle more into a gap and
-// take a rim circle out after settling: the move that reaches the basins of the best
-// packings of fifty to a hundred circles where shakes and relocations do not.
-constexpr double kInsertAndDrop = 0.2;
 
 } // namespace
 
@@ -187,9 +181,7 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                            const std::function<bool()>& interrupted,
                            std::uint64_t& evaluationsSpent)
 {
-    FittedLayout best{plan.best, plan.ownBest && plan.start != ShrinkStart::FromBest
-                                     ? std::numeric_limits<double>::infinity()
-                                     : plan.bestLimit};
+    FittedLayout best{plan.best, plan.bestLimit};
     ShrinkingContainer container(kSpacing, plan.bestLimit);
     // Where the contacts are solved exactly, the thorough settle has nothing left to do.
     const double share = count <= kContactPolishUpTo ? 1.0 : kHoppingShare;
@@ -230,10 +222,7 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                                 static_cast<double>(std::max<std::uint64_t>(hopping, 1));
             const double threshold = startThreshold * std::max(0.0, 1 - used);
             std::vector<double> trial = current.xy;
-            if (count <= kContactPolishUpTo && random.uniform() < kInsertAndDrop)
-                insertAndDrop(trial, current.centreLimit, container, random);
-            else
-                perturb(trial, current.centreLimit, random);
+            perturb(trial, current.centreLimit, random);
             double limit = farthest(trial);
             const double from = plan.crushingHops && random.uniform() < kCrushingHops
                                     ? plan.startWeight / 10

@@ -30,10 +30,6 @@ struct ShrinkPlan {
     // Some hops settled hard too, at a tenth of the start's weight: a perturbed rim then
     // bends again to the circle.
     bool crushingHops = false;
-    // A fresh start's own best is returned even when no smaller than `best`, which then only
-    // sizes the container: a pool of basins may keep it. Its limit is infinite when the
-    // budget ends before the start has settled once.
-    bool ownBest = false;
     std::uint64_t evaluations = 0; // budget
 };
 
@@ -45,8 +41,7 @@ struct ShrinkPlan {
 void crushWhenLarge(ShrinkPlan& plan, std::size_t count);
 
 // Basin hopping on the shrinking container: perturbations of random strength (a shake of
-// every circle, a shake around one, a few circles moved into the widest gaps, up to
-// kContactPolishUpTo circles a circle more in a gap and a rim circle less), each settled
+// every circle, a shake around one, a few circles moved into the widest gaps), each settled
 // and fitted, kept when its container is no more than a threshold larger than the current
 // one, the threshold lowered as the budget goes. Returns the smallest fitted container met
 // (the plan's own when nothing beat it). `interrupted` is asked before every evaluation.

@@ -1,7 +1,6 @@
 #include "packing/smallestplate.h"
 
 #include "engine/error.h"
-#include "packing/basinpool.h"
 #include "packing/contactpolish.h"
 #include "packing/packingmessages.h"
 #include "packing/parallelattempts.h"
@@ -39,15 +38,8 @@ constexpr std::uint64_t kShortAttemptCircleEvaluations = 40'000'000;
 constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
-// attempt need not settle for long: shorter ones give more starts and basins in the same time,
-// and more rounds for the pool's lines to go on from one another.
-constexpr std::uint64_t kPolishedAttemptBudget = 100'000;
-// Up to kFreshStartsUpTo circles: the basins kept, the rounds a line may go without a smaller
-// layout before a fresh start takes its place, and of a round's twelve hops, those from the
-// best basin.
-constexpr std::size_t kPoolCapacity = 4;
-constexpr unsigned kPoolPatience = 3;
-constexpr std::size_t kFromTheBest = 6;
+// attempt need not settle for long: shorter ones give more starts and basins in the same time.
+constexpr std::uint64_t kPolishedAttemptBudget = 200'000;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -125,31 +117,6 @@ std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t 
     return results;
 }
 
-// Up to about a hundred circles, whose best packings lie in basins far apart, the first round
-// starts afresh, half from lattices and half from random layouts, and every later round one
-// attempt in four; the others hop from the pool's members, half of them from its best. Fresh
-// starts hand back their own best, for the pool to weigh.
-void planFromPool(ShrinkPlan& plan, std::size_t& parent, const BasinPool& pool, std::uint64_t round,
-                  std::size_t k)
-{
-    parent = BasinPool::kFresh;
-    if (round == 0 || pool.size() == 0) {
-        plan.start = k % 2 == 0 ? ShrinkStart::Lattice : ShrinkStart::Scattered;
-        plan.ownBest = true;
-        return;
-    }
-    if (k % 4 == 3) {
-        plan.start = ShrinkStart::Scattered;
-        plan.ownBest = true;
-        return;
-    }
-    const std::size_t slot = k - k / 4;
-    parent = slot < kFromTheBest || pool.size() == 1 ? 0 : 1 + (slot - kFromTheBest) % (pool.size() - 1);
-    plan.best = pool.member(parent).xy;
-    plan.bestLimit = pool.member(parent).centreLimit;
-    plan.start = ShrinkStart::FromBest;
-}
-
 void checkRequest(const SmallestPlateRequest& request)
 {
     if (request.holes < 1 || request.holes > kMaxSmallestPlateHoles)
@@ -221,7 +188,6 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     // One and two holes have their answer in the lattice's nearest points.
     if (count <= 2)
         return result;
-    BasinPool pool(kPoolCapacity, kPoolPatience);
     for (std::uint64_t round = 0; !over(); ++round) {
         std::uint64_t budget =
             std::clamp<std::uint64_t>((count < kShortAttemptsFrom ? kAttemptCircleEvaluations
@@ -234,29 +200,22 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
         }
         std::vector<ShrinkPlan> plans(kAttemptsPerRound);
-        std::vector<std::size_t> parents(kAttemptsPerRound, BasinPool::kFresh);
         for (std::size_t k = 0; k < plans.size(); ++k) {
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
             plans[k].evaluations = budget;
-            if (count <= kFreshStartsUpTo) {
-                planFromPool(plans[k], parents[k], pool, round, k);
-                continue;
-            }
-            // Beyond, the first round starts from lattices, the later ones from the best.
+            // The first round starts afresh: lattices and, up to about a hundred circles, whose
+            // best packings are far from any lattice, random layouts.
             if (round == 0)
-                plans[k].start = ShrinkStart::Lattice;
+                plans[k].start =
+                    k % 2 == 0 || count > kFreshStartsUpTo ? ShrinkStart::Lattice : ShrinkStart::Scattered;
+            // Up to about a hundred circles, one attempt in four starts afresh in every round:
+            // the best packings there lie in basins far apart.
+            else if (count <= kFreshStartsUpTo && k % 4 == 3)
+                plans[k].start = ShrinkStart::Scattered;
             crushWhenLarge(plans[k], count);
         }
-        std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
-        if (count <= kFreshStartsUpTo) {
-            std::vector<BasinPool::Offer> offers;
-            for (std::size_t k = 0; k < attempts.size(); ++k)
-                offers.push_back({attempts[k].layout, parents[k]});
-            // The pool keeps every result smaller than its parent, so the attempts' winner
-            // is its best.
-            pool.update(std::move(offers));
-        }
+        const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
         // The smallest container wins, the lowest-numbered attempt among equals.
         const Attempt* winner = nullptr;
         const std::uint64_t before = spent;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -81,55 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
                       Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
     [](const auto& param) { return std::string(param.param.name); });
-
-// A fresh start hands back its own best when asked (for a pool of basins to weigh), valid
-// and its own even where the plan's layout is smaller, and of no size when the budget ends
-// before it settles; otherwise the smaller of its best and the plan's. A hop from the plan's
-// layout hands back the same either way, never larger than the plan's.
-TEST(ShrinkAttemptOwnBest, AFreshStartHandsBackItsOwnLayoutWhenAsked)
-{
-    constexpr std::size_t kCount = 40;
-    const FittedLayout lattice = fitted(latticeStart(kCount, 0), 2);
-    ShrinkPlan settling;
-    settling.best = lattice.xy;
-    settling.bestLimit = lattice.centreLimit;
-    settling.evaluations = 40'000;
-    std::uint64_t spent = 0;
-    const FittedLayout good = shrinkFurther(settling, kCount, RandomStream(2, 0, 0), {}, spent);
-    ASSERT_LT(good.centreLimit, lattice.centreLimit);
-
-    for (const ShrinkStart start : {ShrinkStart::Scattered, ShrinkStart::Lattice, ShrinkStart::FromBest}) {
-        for (const std::uint64_t evaluations : {std::uint64_t{1}, std::uint64_t{3'000}, std::uint64_t{8'000}}) {
-            SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(start) << ", evaluations "
-                                            << evaluations);
-            ShrinkPlan plan;
-            plan.best = good.xy;
-            plan.bestLimit = good.centreLimit;
-            plan.start = start;
-            plan.evaluations = evaluations;
-            const FittedLayout shared = shrinkFurther(plan, kCount, RandomStream(7, 1, 3), {}, spent);
-            EXPECT_LE(spent, plan.evaluations);
-            plan.ownBest = true;
-            const FittedLayout own = shrinkFurther(plan, kCount, RandomStream(7, 1, 3), {}, spent);
-            EXPECT_LE(spent, plan.evaluations);
-            expectFits(shared, kCount);
-            EXPECT_LE(shared.centreLimit, good.centreLimit);
-            if (start == ShrinkStart::FromBest) {
-                EXPECT_EQ(own.xy, shared.xy);
-            } else if (evaluations == 1) {
-                EXPECT_EQ(own.centreLimit, std::numeric_limits<double>::infinity());
-                EXPECT_EQ(shared.xy, good.xy);
-            } else {
-                expectFits(own, kCount);
-                EXPECT_NE(own.xy, good.xy);
-                if (own.centreLimit < good.centreLimit)
-                    EXPECT_EQ(shared.xy, own.xy);
-                else
-                    EXPECT_EQ(shared.xy, good.xy);
-            }
-        }
-    }
-}
 
 // Beyond a hundred and twenty holes the first round's starts are crushed lattices, a budget
 // ending among them: the same plate on one thread as on several.

@@ -102,22 +102,6 @@ TEST(SmallestPlateDeterminism, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount
     expectPlateHolds(request, one);
 }
 
-// A budget past the first round, whose attempts hop from the pool of basins the first one
-// left, and fresh starts join it: the same plate on one thread as on several.
-TEST(SmallestPlateDeterminism, LaterRoundsFromThePoolGiveTheSamePlateOnAnyThreadCount)
-{
-    const SmallestPlateRequest request{9, 1, 0, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, budget(1'800'000, 1, 3));
-    const SmallestPlateResult many = findSmallestPlate(request, budget(1'800'000, 5, 3));
-    EXPECT_EQ(one.neededDiameter, many.neededDiameter);
-    ASSERT_EQ(one.holes.size(), many.holes.size());
-    for (std::size_t i = 0; i < one.holes.size(); ++i) {
-        EXPECT_EQ(one.holes[i].x, many.holes[i].x);
-        EXPECT_EQ(one.holes[i].y, many.holes[i].y);
-    }
-    expectPlateHolds(request, one);
-}
-
 // The search improves on the lattice's nearest points, and tells each smaller plate as
 // it goes, never a larger one than before.
 TEST(SmallestPlateProgress, ReportsAShrinkingPlateAndBeatsTheLattice)
