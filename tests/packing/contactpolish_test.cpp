@@ -2,7 +2,6 @@
 #include "packing/packing.h"
 #include "packing/randomstream.h"
 #include "packing/shrinkattempt.h"
-#include "packing/smallestplate.h"
 
 #include <gtest/gtest.h>
 
@@ -182,29 +181,6 @@ TEST(ContactPolishSearched, NeverWorseAndAlwaysValid)
         EXPECT_TRUE(holds(polished)) << count;
         ASSERT_EQ(polished.xy.size(), 2 * count);
     }
-}
-
-// Beyond where every attempt is polished, a round's best is, on the calling thread: the same
-// plate on one thread as on several, and one that holds.
-TEST(ContactPolishRoundBest, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
-{
-    SearchLimits limits;
-    limits.seconds = 600;
-    limits.evaluations = 16'000;
-    limits.seed = 3;
-    limits.threads = 1;
-    const SmallestPlateRequest request{kAttemptsPolishedUpTo + 1, 1, 0, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, limits);
-    limits.threads = 4;
-    const SmallestPlateResult many = findSmallestPlate(request, limits);
-    EXPECT_EQ(one.neededDiameter, many.neededDiameter);
-    ASSERT_EQ(one.holes.size(), request.holes);
-    ASSERT_EQ(many.holes.size(), request.holes);
-    for (std::size_t i = 0; i < one.holes.size(); ++i) {
-        EXPECT_EQ(one.holes[i].x, many.holes[i].x);
-        EXPECT_EQ(one.holes[i].y, many.holes[i].y);
-    }
-    EXPECT_TRUE(isValidLayout({one.plateDiameter, 1, 0}, one.holes));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "packing/shrinkattempt.h"
-#include "packing/smallestplate.h"
 
 #include <gtest/gtest.h>
 
@@ -80,28 +79,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
                       Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
     [](const auto& param) { return std::string(param.param.name); });
-
-// Beyond a hundred and twenty holes the first round's starts are crushed lattices, a budget
-// ending among them: the same plate on one thread as on several.
-TEST(SmallestPlateCrushedStarts, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
-{
-    SearchLimits limits;
-    limits.seconds = 600;
-    limits.evaluations = 64'000;
-    limits.seed = 5;
-    limits.threads = 1;
-    const SmallestPlateRequest request{130, 2, 0.5, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, limits);
-    limits.threads = 4;
-    const SmallestPlateResult many = findSmallestPlate(request, limits);
-    EXPECT_EQ(one.neededDiameter, many.neededDiameter);
-    ASSERT_EQ(one.holes.size(), request.holes);
-    ASSERT_EQ(many.holes.size(), request.holes);
-    for (std::size_t i = 0; i < one.holes.size(); ++i) {
-        EXPECT_EQ(one.holes[i].x, many.holes[i].x);
-        EXPECT_EQ(one.holes[i].y, many.holes[i].y);
-    }
-    EXPECT_TRUE(isValidLayout({one.plateDiameter, 2, 0.5}, one.holes));
-}
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/error.h"
+#include "packing/contactpolish.h"
 #include "packing/smallestplate.h"
 
 #include <gtest/gtest.h>
@@ -88,19 +89,41 @@ TEST(SmallestPlateScale, ScalesWithThePitchAndAddsTheMargin)
     expectPlateHolds({19, 1, 0, 3, 6}, margin);
 }
 
-TEST(SmallestPlateDeterminism, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
+struct Determinism {
+    const char* name;
+    SmallestPlateRequest request;
+    std::uint64_t evaluations;
+    std::uint64_t seed;
+    unsigned threads; // against one
+};
+
+class SmallestPlateDeterminism : public ::testing::TestWithParam<Determinism> {};
+
+TEST_P(SmallestPlateDeterminism, SameSeedAndBudgetGiveTheSamePlateOnAnyThreadCount)
 {
-    const SmallestPlateRequest request{30, 5, 1, 0, 6};
-    const SmallestPlateResult one = findSmallestPlate(request, budget(120'000, 1, 9));
-    const SmallestPlateResult many = findSmallestPlate(request, budget(120'000, 6, 9));
+    const Determinism& c = GetParam();
+    const SmallestPlateResult one = findSmallestPlate(c.request, budget(c.evaluations, 1, c.seed));
+    const SmallestPlateResult many =
+        findSmallestPlate(c.request, budget(c.evaluations, c.threads, c.seed));
     EXPECT_EQ(one.neededDiameter, many.neededDiameter);
     ASSERT_EQ(one.holes.size(), many.holes.size());
     for (std::size_t i = 0; i < one.holes.size(); ++i) {
         EXPECT_EQ(one.holes[i].x, many.holes[i].x);
         EXPECT_EQ(one.holes[i].y, many.holes[i].y);
     }
-    expectPlateHolds(request, one);
+    expectPlateHolds(c.request, one);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, SmallestPlateDeterminism,
+    ::testing::Values(
+        Determinism{"FewHoles", {30, 5, 1, 0, 6}, 120'000, 9, 6},
+        // Beyond a hundred and twenty holes the first round's starts are crushed lattices,
+        // the budget ending among them.
+        Determinism{"CrushedStarts", {130, 2, 0.5, 0, 6}, 64'000, 5, 4},
+        // Beyond where every attempt is polished, a round's best is, on the calling thread.
+        Determinism{"RoundBestPolished", {kAttemptsPolishedUpTo + 1, 1, 0, 0, 6}, 16'000, 3, 4}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // The search improves on the lattice's nearest points, and tells each smaller plate as
 // it goes, never a larger one than before.
