@@ -24,8 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Attempts per round, whatever the number of threads, so that a seed and an evaluation
-// budget give the same rounds on any machine.
+// Attempts per round under an evaluation budget, whatever the number of threads, so that a
+// seed gives the same rounds on any machine; on the clock, as many whole waves of the threads.
 constexpr std::size_t kTasksPerRound = 16;
 // How far the repair aims past the limits, as a fraction of the check's tolerance, so that
 // layouts jammed against each other still pass once rounded.
@@ -265,7 +265,8 @@ SearchResult bestStart(const Plate& plate, const std::vector<std::vector<Centre>
 // The attempts of one round from `holes`: each inserts a circle at one of the widest gaps,
 // or (on small plates) starts from a random or scattered layout.
 std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const PlateScale& scale,
-                                    const UnitShape* shape, std::uint64_t budget)
+                                    const UnitShape* shape, std::uint64_t budget,
+                                    std::size_t roundSize)
 {
     std::vector<double> base;
     base.reserve(2 * holes.size());
@@ -273,9 +274,9 @@ std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const Plat
         base.push_back(hole.x / scale.halfPitch);
         base.push_back(hole.y / scale.halfPitch);
     }
-    const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, kTasksPerRound,
+    const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, roundSize,
                                              static_cast<std::size_t>(-1), {}, shape);
-    std::vector<AttemptPlan> plans(kTasksPerRound);
+    std::vector<AttemptPlan> plans(roundSize);
     for (std::size_t k = 0; k < plans.size(); ++k) {
         plans[k].base = base;
         plans[k].centreLimit = scale.centreLimit;
@@ -359,6 +360,8 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     }
 
     RoundRunner runner(plate, limits, scale.halfPitch, stop, budget.deadline());
+    const std::size_t roundSize =
+        attemptsPerRound(kTasksPerRound, attemptThreads(limits.threads), budget.timed());
     std::uint64_t taskBudget = kFirstTaskBudget;
     // Whether the last round spent the last budget in vain, and the smallest container met
     // since for one circle more than the best layout.
@@ -368,7 +371,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     for (std::uint64_t round = 0; !budget.over(); ++round) {
         const std::size_t wanted = result.holes.size() + 1;
         const std::vector<RoundTask> plans = roundTasks(
-            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget)),
+            roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget), roundSize),
             stalled && !shapeTerms && wanted <= kShrinkUpTo, closest,
             budget.taskBudget(std::clamp(kShrinkCircleEvaluations / wanted, kLeastShrinkBudget,
                                          kShrinkBudget)));

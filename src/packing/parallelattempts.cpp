@@ -15,6 +15,14 @@ unsigned attemptThreads(unsigned asked)
     return asked ? asked : std::max(1u, std::thread::hardware_concurrency());
 }
 
+std::size_t attemptsPerRound(std::size_t fixed, unsigned threads, bool timed)
+{
+    if (!timed || threads == 0)
+        return fixed;
+    const std::size_t waves = std::max<std::size_t>(1, (fixed + threads / 2) / threads);
+    return waves * threads;
+}
+
 void runParallelAttempts(std::size_t count, unsigned threads,
                          const std::function<void(std::size_t k,
                                                   const std::atomic<bool>& abandoned)>& attempt,

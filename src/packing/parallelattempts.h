@@ -19,4 +19,10 @@ void runParallelAttempts(std::size_t count, unsigned threads,
 // The threads the caller asks for, or every core.
 unsigned attemptThreads(unsigned asked);
 
+// The attempts of one round. Under an evaluation budget, `fixed`, so that a seed gives the same
+// rounds on any machine. On the clock, the whole number of waves of `threads` nearest to it:
+// sixteen attempts on fifteen threads would leave fourteen idle while the last one runs, and
+// the round would last twice as long for one attempt more.
+std::size_t attemptsPerRound(std::size_t fixed, unsigned threads, bool timed);
+
 } // namespace cercles::packing
