@@ -10,6 +10,7 @@
 #include "packing/shapepenalty.h"
 #include "packing/shrinkinsert.h"
 #include "packing/randomstream.h"
+#include "packing/targetsearch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,12 @@ constexpr std::size_t kScatteredShrinkUpTo = 120;
 constexpr std::uint64_t kShrinkCircleEvaluations = 120'000'000;
 constexpr std::uint64_t kLeastShrinkBudget = 30'000;
 constexpr std::uint64_t kShrinkBudget = 600'000;
+// From kTargetFrom to kTargetUpTo circles on a bare disc, where the climb fits its holes one
+// by one and slowly, half the threads go to a target search beside it (targetsearch.h); under
+// an evaluation budget, half the evaluations, on however many threads, so that the layout is
+// the same on any machine.
+constexpr std::size_t kTargetFrom = 120;
+constexpr std::size_t kTargetUpTo = 3000;
 
 // The layout in units of length, as exported, when it passes the check.
 std::optional<std::vector<Centre>> verified(const Plate& plate, const std::vector<double>& unit,
@@ -159,7 +166,7 @@ private:
 class SearchBudget {
 public:
     SearchBudget(const SearchLimits& limits, const std::atomic<bool>* stop)
-        : limits_(limits), stop_(stop), started_(Clock::now()),
+        : evaluations_(limits.evaluations), stop_(stop), started_(Clock::now()),
           // Up to a year: beyond it the clock's arithmetic would overflow.
           seconds_(limits.seconds > 0 ? std::min(limits.seconds, 3.2e7) : 0.0),
           deadline_(started_ + std::chrono::duration_cast<Clock::duration>(
@@ -168,39 +175,48 @@ public:
     }
 
     bool stopped() const { return stop_ && stop_->load(); }
-    bool timed() const { return !limits_.evaluations.has_value(); }
+    bool timed() const { return !evaluations_.has_value(); }
     // The stop, or the clock of a timed search: what ends the phases that count no evaluation.
     bool interrupted() const { return stopped() || (timed() && Clock::now() >= deadline_); }
     bool over() const
     {
         if (stopped())
             return true;
-        return timed() ? Clock::now() >= deadline_ : spent >= *limits_.evaluations;
+        return timed() ? Clock::now() >= deadline_ : spent >= *evaluations_;
     }
     double fractionDone() const
     {
-        if (limits_.evaluations)
-            return *limits_.evaluations ? std::min(1.0, static_cast<double>(spent) /
-                                                            static_cast<double>(*limits_.evaluations))
-                                        : 1.0;
+        if (evaluations_)
+            return *evaluations_ ? std::min(1.0, static_cast<double>(spent) /
+                                                     static_cast<double>(*evaluations_))
+                                 : 1.0;
         return seconds_ > 0 ? std::min(1.0, elapsed() / seconds_) : 1.0;
     }
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
     // What one attempt of a round may spend: `wanted`, or a share of what is left.
     std::uint64_t taskBudget(std::uint64_t wanted) const
     {
-        if (!limits_.evaluations)
+        if (!evaluations_)
             return wanted;
         // Rounded up, without wrapping near the type's end.
-        const std::uint64_t left = *limits_.evaluations > spent ? *limits_.evaluations - spent : 0;
+        const std::uint64_t left = *evaluations_ > spent ? *evaluations_ - spent : 0;
         return std::min(wanted, left / kTasksPerRound + (left % kTasksPerRound != 0));
     }
     Clock::time_point deadline() const { return deadline_; }
+    // Half the evaluations left, for a search beside this one; none on the clock.
+    std::optional<std::uint64_t> halfForAnother()
+    {
+        if (!evaluations_)
+            return std::nullopt;
+        const std::uint64_t left = *evaluations_ > spent ? *evaluations_ - spent : 0;
+        *evaluations_ -= left / 2;
+        return left / 2;
+    }
 
     std::uint64_t spent = 0;
 
 private:
-    const SearchLimits& limits_;
+    std::optional<std::uint64_t> evaluations_;
     const std::atomic<bool>* stop_;
     Clock::time_point started_;
     double seconds_;
@@ -359,9 +375,27 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         return result;
     }
 
-    RoundRunner runner(plate, limits, scale.halfPitch, stop, budget.deadline());
+    const unsigned threads = attemptThreads(limits.threads);
+    const std::size_t wantedFirst = result.holes.size() + 1;
+    std::optional<TargetSearch> targets;
+    SearchLimits climbLimits = limits;
+    if (!shapeTerms && wantedFirst >= kTargetFrom && wantedFirst <= kTargetUpTo &&
+        (threads >= 2 || limits.evaluations)) {
+        TargetSearchSetup setup;
+        setup.centreLimit = scale.centreLimit;
+        setup.accept = [&](const std::vector<double>& xy) { return verified(plate, xy, scale.halfPitch); };
+        setup.halfPitch = scale.halfPitch;
+        setup.seed = limits.seed;
+        setup.threads = std::max(1u, threads / 2);
+        climbLimits.threads = std::max(1u, threads - threads / 2);
+        setup.evaluations = budget.halfForAnother();
+        setup.deadline = budget.deadline();
+        setup.stop = stop;
+        targets.emplace(std::move(setup), result.holes);
+    }
+    RoundRunner runner(plate, climbLimits, scale.halfPitch, stop, budget.deadline());
     const std::size_t roundSize =
-        attemptsPerRound(kTasksPerRound, attemptThreads(limits.threads), budget.timed());
+        attemptsPerRound(kTasksPerRound, attemptThreads(climbLimits.threads), budget.timed());
     std::uint64_t taskBudget = kFirstTaskBudget;
     // Whether the last round spent the last budget in vain, and the smallest container met
     // since for one circle more than the best layout.
@@ -369,6 +403,16 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
     std::optional<FittedLayout> closest;
     report();
     for (std::uint64_t round = 0; !budget.over(); ++round) {
+        if (targets) {
+            if (std::optional<std::vector<Centre>> found = targets->better(result.holes.size())) {
+                result.holes = std::move(*found);
+                result.secondsToBest = budget.elapsed();
+                closest.reset();
+                stalled = false;
+                taskBudget = kFirstTaskBudget;
+                report();
+            }
+        }
         const std::size_t wanted = result.holes.size() + 1;
         const std::vector<RoundTask> plans = roundTasks(
             roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget), roundSize),
@@ -390,6 +434,8 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         }
         if (foundWith) {
             closest.reset();
+            if (targets)
+                targets->offer(result.holes);
         } else {
             // Under an evaluation budget every attempt ran to its end: the smallest container
             // is the same on any thread count, the lowest-numbered attempt's among equals.
@@ -401,6 +447,15 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         // The next hole is rarely easier to fit than the last one was.
         taskBudget = foundWith ? std::clamp(*foundWith, kFirstTaskBudget, kLastTaskBudget)
                                : std::min(taskBudget * 2, kLastTaskBudget);
+        report();
+    }
+    if (targets) {
+        std::uint64_t spent = 0;
+        std::vector<Centre> theirs = targets->finish(report, spent);
+        if (theirs.size() > result.holes.size()) {
+            result.holes = std::move(theirs);
+            result.secondsToBest = budget.elapsed();
+        }
         report();
     }
     return result;

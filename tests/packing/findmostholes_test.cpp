@@ -124,16 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"ManyHolesSmallBudget", {200, 12, 1}, 5000, 195}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
+// The same seed and budget give the same layout on any thread count: on a small plate, and on
+// a bare disc of more than a hundred and twenty holes, where a target search runs beside the
+// climb on threads of its own.
 TEST(FindMostHolesDeterminism, SameSeedAndBudgetGiveTheSameLayoutOnAnyThreadCount)
 {
-    const Plate plate{48, 5, 1};
-    const SearchResult one = findMostHoles(plate, budget(10000, 7, 1));
-    const SearchResult three = findMostHoles(plate, budget(10000, 7, 3));
-    EXPECT_GT(one.holes.size(), one.latticeCount);
-    ASSERT_EQ(one.holes.size(), three.holes.size());
-    for (std::size_t i = 0; i < one.holes.size(); ++i) {
-        EXPECT_EQ(one.holes[i].x, three.holes[i].x);
-        EXPECT_EQ(one.holes[i].y, three.holes[i].y);
+    const struct {
+        Plate plate;
+        std::uint64_t evaluations;
+        std::uint64_t seed;
+        unsigned threads;
+    } cases[] = {{{48, 5, 1}, 10000, 7, 3}, {{140, 10, 0}, 60000, 5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "D = " << c.plate.plateDiameter);
+        const SearchResult one = findMostHoles(c.plate, budget(c.evaluations, c.seed, 1));
+        const SearchResult more = findMostHoles(c.plate, budget(c.evaluations, c.seed, c.threads));
+        EXPECT_GT(one.holes.size(), one.latticeCount);
+        ASSERT_EQ(one.holes.size(), more.holes.size());
+        for (std::size_t i = 0; i < one.holes.size(); ++i) {
+            EXPECT_EQ(one.holes[i].x, more.holes[i].x);
+            EXPECT_EQ(one.holes[i].y, more.holes[i].y);
+        }
     }
 }
 
