@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace cercles::packing {
 
@@ -119,9 +122,11 @@ void TargetSearch::run()
                 budget = std::min(budget, left / roundSize + (left % roundSize != 0));
             }
             const std::vector<double> base = unitLayout(best, setup_.halfPitch);
-            // From the smallest container met for the count when there is one; otherwise by
-            // turns from the best layout with the circles wanted in its widest gaps and from
-            // crushed lattices.
+            // From the smallest container met for the count when there is one; otherwise the
+            // first from the best layout with the circles wanted in its widest gaps, the others
+            // from crushed lattices, which land in better basins (on 150 / 8 / 1 the smallest
+            // container met for 236 circles came to 4.8e-4 over the plate with half the
+            // attempts from the gaps, to 7e-5 with one).
             std::vector<InsertPlan> plans(roundSize);
             for (std::size_t k = 0; k < roundSize; ++k) {
                 plans[k].count = sought;
@@ -130,34 +135,49 @@ void TargetSearch::run()
                 if (closest) {
                     plans[k].layout = closest->xy;
                     plans[k].fittedLimit = closest->centreLimit;
-                } else if (k % 2 == 0) {
+                } else if (k == 0) {
                     plans[k].layout = withCirclesInGaps(base, setup_.centreLimit, sought - best.size());
                 }
             }
             std::vector<InsertOutcome> outcomes(roundSize);
+            // The round's first fit ends it: on the clock every other attempt is cut short;
+            // under a budget those after it, so that what it counts is the same on any threads.
+            std::atomic<std::size_t> firstFit{std::numeric_limits<std::size_t>::max()};
             runParallelAttempts(
                 roundSize, setup_.threads,
                 [&](std::size_t k, const std::atomic<bool>& abandoned) {
                     // Not cut short when the climb overtakes it: the container it meets for
                     // the count still tells how many more the plate may hold.
-                    auto cutShort = [&] {
+                    auto cutShort = [&, k] {
+                        const std::size_t fit = firstFit.load();
+                        if (timed() ? fit != std::numeric_limits<std::size_t>::max() : fit < k)
+                            return true;
                         if (abandoned.load() || stopped())
                             return true;
                         return timed() && Clock::now() >= setup_.deadline;
                     };
+                    if (cutShort())
+                        return;
                     outcomes[k] = shrinkToFit(plans[k], RandomStream(setup_.seed ^ kStreamSalt, round, k),
                                               cutShort, setup_.accept);
+                    if (outcomes[k].layout) {
+                        std::size_t fit = firstFit.load();
+                        while (k < fit && !firstFit.compare_exchange_weak(fit, k)) {
+                        }
+                    }
                 },
                 [] {});
-            // A layout that passed the check wins, the lowest-numbered attempt's; otherwise
-            // the smallest container met, to carry on from.
+            // The first layout that passed the check wins, the attempts after it uncounted;
+            // otherwise the smallest container met, to carry on from.
             const InsertOutcome* chosen = nullptr;
             const std::uint64_t before = spent_;
             for (const InsertOutcome& outcome : outcomes) {
                 spent_ += outcome.evaluations;
-                if (outcome.layout ? !chosen || !chosen->layout
-                                   : !chosen || (!chosen->layout &&
-                                                 outcome.closest.centreLimit < chosen->closest.centreLimit))
+                if (outcome.layout) {
+                    chosen = &outcome;
+                    break;
+                }
+                if (!chosen || outcome.closest.centreLimit < chosen->closest.centreLimit)
                     chosen = &outcome;
             }
             const bool reached = chosen && chosen->layout && chosen->layout->size() > best.size();
