@@ -52,14 +52,10 @@ constexpr std::uint64_t kFreshLayoutBudget = 80000;
 // Once the attempts spend the last budget in vain, one in four of a round's attempts seeks
 // the smallest container for one circle more instead, on a bare disc (the shrinking container
 // knows no opening and no fixing hole) of up to kShrinkUpTo circles (beyond, local repairs
-// do better), with about as many evaluations as the smallest plate's search gives its
-// attempts.
+// do better), with as many evaluations as the smallest plate's search gives its attempts.
 constexpr std::size_t kShrinkEvery = 4;
 constexpr std::size_t kShrinkUpTo = 600;
 constexpr std::size_t kScatteredShrinkUpTo = 120;
-constexpr std::uint64_t kShrinkCircleEvaluations = 120'000'000;
-constexpr std::uint64_t kLeastShrinkBudget = 30'000;
-constexpr std::uint64_t kShrinkBudget = 600'000;
 // From kTargetFrom to kTargetUpTo circles on a bare disc, where the climb fits its holes one
 // by one and slowly, half the threads go to a target search beside it (targetsearch.h); under
 // an evaluation budget, half the evaluations, on however many threads, so that the layout is
@@ -284,12 +280,7 @@ std::vector<AttemptPlan> roundPlans(const std::vector<Centre>& holes, const Plat
                                     const UnitShape* shape, std::uint64_t budget,
                                     std::size_t roundSize)
 {
-    std::vector<double> base;
-    base.reserve(2 * holes.size());
-    for (const Centre& hole : holes) {
-        base.push_back(hole.x / scale.halfPitch);
-        base.push_back(hole.y / scale.halfPitch);
-    }
+    const std::vector<double> base = unitLayout(holes, scale.halfPitch);
     const std::vector<Gap> gaps = widestGaps(base, scale.centreLimit, roundSize,
                                              static_cast<std::size_t>(-1), {}, shape);
     std::vector<AttemptPlan> plans(roundSize);
@@ -417,8 +408,7 @@ SearchResult findMostHoles(const Plate& plate, const SearchLimits& limits,
         const std::vector<RoundTask> plans = roundTasks(
             roundPlans(result.holes, scale, shapeTerms, budget.taskBudget(taskBudget), roundSize),
             stalled && !shapeTerms && wanted <= kShrinkUpTo, closest,
-            budget.taskBudget(std::clamp(kShrinkCircleEvaluations / wanted, kLeastShrinkBudget,
-                                         kShrinkBudget)));
+            budget.taskBudget(shrinkAttemptBudget(wanted)));
         if (budget.over())
             break;
         const std::vector<TaskResult> outcomes = runner.run(plans, round, report);

@@ -34,4 +34,15 @@ PlateScale plateScale(const Plate& plate)
     return scale;
 }
 
+std::vector<double> unitLayout(const std::vector<Centre>& holes, double halfPitch)
+{
+    std::vector<double> xy;
+    xy.reserve(2 * holes.size());
+    for (const Centre& hole : holes) {
+        xy.push_back(hole.x / halfPitch);
+        xy.push_back(hole.y / halfPitch);
+    }
+    return xy;
+}
+
 } // namespace cercles::packing

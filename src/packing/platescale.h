@@ -2,6 +2,8 @@
 
 #include "packing/packing.h"
 
+#include <vector>
+
 namespace cercles::packing {
 
 // The plate in the search's own units: unit circles (radius 1, the half pitch) whose centres
@@ -17,6 +19,9 @@ struct PlateScale {
 // Raises Error on a zero or negative d + e, on lengths that are not finite numbers and on a
 // pitch too small for the exports' ten decimals (below kSmallestPitch).
 PlateScale plateScale(const Plate& plate);
+
+// The centres in the search's units, interleaved x, y.
+std::vector<double> unitLayout(const std::vector<Centre>& holes, double halfPitch);
 
 // The most holes this library lays out; beyond it the plate is refused.
 inline constexpr double kMaxHoles = 2'000'000;

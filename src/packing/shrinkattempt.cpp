@@ -136,6 +136,30 @@ void crushWhenLarge(ShrinkPlan& plan, std::size_t count)
         plan.startTries = kCrushedStarts;
 }
 
+namespace {
+
+// Long enough for the threshold to fall slowly over many hops, and for large layouts, whose
+// evaluations cost more, short enough that attempts end, polished, within seconds.
+constexpr std::uint64_t kMostAttemptBudget = 600'000;
+constexpr std::uint64_t kLeastAttemptBudget = 30'000;
+constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
+// From a thousand circles an attempt rarely leaves the basin its start settles in, and the
+// next round hops on from the best of them: shorter attempts give more such rounds (1,000
+// circles at the same budget over four seeds: 2e-5 to 2.7e-4 over the best known instead of
+// 1.5e-4 to 2.9e-4). Fewer circles, whose hops still find better basins, lose by it.
+constexpr std::size_t kShortAttemptsFrom = 1'000;
+constexpr std::uint64_t kShortAttemptCircleEvaluations = 40'000'000;
+
+} // namespace
+
+std::uint64_t shrinkAttemptBudget(std::size_t count)
+{
+    const std::uint64_t sum =
+        count < kShortAttemptsFrom ? kAttemptCircleEvaluations : kShortAttemptCircleEvaluations;
+    return std::clamp<std::uint64_t>(sum / std::max<std::size_t>(count, 1), kLeastAttemptBudget,
+                                     kMostAttemptBudget);
+}
+
 std::vector<double> latticeStart(std::size_t count, int variant)
 {
     static constexpr double kOrigins[3][2] = {{0, 0}, {1, 0.5773502691896258}, {1, 0}};

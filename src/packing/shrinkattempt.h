@@ -40,6 +40,10 @@ struct ShrinkPlan {
 // hops are settled hard too. Fewer circles are left as they are.
 void crushWhenLarge(ShrinkPlan& plan, std::size_t count);
 
+// The evaluations an attempt at the smallest container for `count` circles gets: a share of a
+// fixed sum, so that its time is about the same whatever the count, within bounds.
+std::uint64_t shrinkAttemptBudget(std::size_t count);
+
 // Basin hopping on the shrinking container: perturbations of random strength (a shake of
 // every circle, a shake around one, a few circles moved into the widest gaps), each settled
 // and fitted, kept when its container is no more than a threshold larger than the current

@@ -25,17 +25,6 @@ using Clock = std::chrono::steady_clock;
 // Attempts per round whatever the thread count, so that a seed and an evaluation budget give
 // the same rounds on any machine.
 constexpr std::size_t kAttemptsPerRound = 16;
-// Long enough for the threshold to fall slowly over many hops, and for large layouts, whose
-// evaluations cost more, short enough that attempts end, polished, within seconds.
-constexpr std::uint64_t kAttemptBudget = 600'000;
-constexpr std::uint64_t kAttemptCircleEvaluations = 120'000'000;
-// From a thousand circles an attempt rarely leaves the basin its start settles in, and the
-// next round hops on from the best of them: shorter attempts give more such rounds (1,000
-// circles at the same budget over four seeds: 2e-5 to 2.7e-4 over the best known instead of
-// 1.5e-4 to 2.9e-4). Fewer circles, whose hops still find better basins, lose by it.
-constexpr std::size_t kShortAttemptsFrom = 1'000;
-constexpr std::uint64_t kShortAttemptCircleEvaluations = 40'000'000;
-constexpr std::uint64_t kLeastAttemptBudget = 30'000;
 constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
 // attempt need not settle for long: shorter ones give more starts and basins in the same time.
@@ -189,12 +178,9 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     if (count <= 2)
         return result;
     for (std::uint64_t round = 0; !over(); ++round) {
-        std::uint64_t budget =
-            std::clamp<std::uint64_t>((count < kShortAttemptsFrom ? kAttemptCircleEvaluations
-                                                                  : kShortAttemptCircleEvaluations) /
-                                          count,
-                                      kLeastAttemptBudget,
-                                      count <= kContactPolishUpTo ? kPolishedAttemptBudget : kAttemptBudget);
+        std::uint64_t budget = shrinkAttemptBudget(count);
+        if (count <= kContactPolishUpTo)
+            budget = std::min(budget, kPolishedAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
             budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));

@@ -1,6 +1,7 @@
 #include "packing/targetsearch.h"
 
 #include "packing/parallelattempts.h"
+#include "packing/platescale.h"
 #include "packing/randomstream.h"
 #include "packing/shrinkinsert.h"
 #include "packing/targetcount.h"
@@ -17,26 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 // Attempts per round under an evaluation budget, whatever the threads.
 constexpr std::size_t kTasksPerRound = 8;
-// About as many evaluations per attempt as the smallest plate's search gives its own.
-constexpr std::uint64_t kCircleEvaluations = 120'000'000;
-// From a thousand circles, shorter: more rounds, each going on from the last one's best.
-constexpr std::size_t kShortAttemptsFrom = 1'000;
-constexpr std::uint64_t kShortCircleEvaluations = 40'000'000;
-constexpr std::uint64_t kLeastBudget = 30'000;
-constexpr std::uint64_t kMostBudget = 600'000;
 // Its own random streams, apart from the climb's under the same seed.
 constexpr std::uint64_t kStreamSalt = 0x7461726765747321ULL;
-
-std::vector<double> unitLayout(const std::vector<Centre>& holes, double halfPitch)
-{
-    std::vector<double> xy;
-    xy.reserve(2 * holes.size());
-    for (const Centre& hole : holes) {
-        xy.push_back(hole.x / halfPitch);
-        xy.push_back(hole.y / halfPitch);
-    }
-    return xy;
-}
 
 } // namespace
 
@@ -112,9 +95,8 @@ void TargetSearch::run()
             }
             const std::size_t sought = target.count(best.size());
             const std::optional<FittedLayout> closest = target.closest(best.size());
-            std::uint64_t budget = std::clamp(
-                (sought < kShortAttemptsFrom ? kCircleEvaluations : kShortCircleEvaluations) / sought,
-                kLeastBudget, kMostBudget);
+            // As many evaluations per attempt as the smallest plate's search gives its own.
+            std::uint64_t budget = shrinkAttemptBudget(sought);
             if (!timed()) {
                 const std::uint64_t left = *setup_.evaluations - spent_;
                 budget = std::min(budget, left / roundSize + (left % roundSize != 0));
