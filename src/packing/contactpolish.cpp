@@ -327,7 +327,8 @@ double stepToNextContact(const ContactSystem& system, const Eigen::VectorXd& fle
 // flex the contacts leave until the next gap closes, that gap then a contact; a contact
 // whose multiplier is negative (it holds the limit up by pulling) let go. Returns the
 // smallest fitted layout met on the way.
-FittedLayout descended(const FittedLayout& layout, double spacing, double tolerance)
+FittedLayout descended(const FittedLayout& layout, double spacing, double tolerance,
+                       const std::function<bool()>& interrupted)
 {
     std::vector<double> xy = layout.xy;
     double limit = layout.centreLimit;
@@ -337,6 +338,8 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
     const int steps = std::max(kLeastSteps, static_cast<int>(count));
     int stalled = 0;
     for (int step = 0; step < steps && !contacts.empty() && stalled < kStalledSteps; ++step) {
+        if (interrupted && interrupted())
+            break;
         ContactSystem system(xy, limit, contacts, spacing);
         if (!system.solve())
             break;
@@ -379,14 +382,15 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
 
 } // namespace
 
-FittedLayout polishedContacts(const FittedLayout& layout, double spacing)
+FittedLayout polishedContacts(const FittedLayout& layout, double spacing,
+                              const std::function<bool()>& interrupted)
 {
     const std::size_t count = layout.xy.size() / 2;
     FittedLayout best = layout;
     if (count < 2 || !std::isfinite(layout.centreLimit))
         return best;
     for (double tolerance : kTolerances) {
-        FittedLayout polished = descended(layout, spacing, tolerance);
+        FittedLayout polished = descended(layout, spacing, tolerance, interrupted);
         if (polished.centreLimit < best.centreLimit)
             best = std::move(polished);
     }

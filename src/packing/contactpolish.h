@@ -3,6 +3,7 @@
 #include "packing/shrinkingcontainer.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace cercles::packing {
 
@@ -22,6 +23,10 @@ namespace cercles::packing {
 // (beyond, taking as long as an attempt, only a round's best).
 inline constexpr std::size_t kContactPolishUpTo = 120;
 inline constexpr std::size_t kAttemptsPolishedUpTo = 400;
-FittedLayout polishedContacts(const FittedLayout& layout, double spacing);
+// `interrupted`, when given, is asked before every step: beyond a few hundred circles the
+// polish takes seconds, and a search past its deadline or told to stop ends with the smallest
+// layout met so far.
+FittedLayout polishedContacts(const FittedLayout& layout, double spacing,
+                              const std::function<bool()>& interrupted = {});
 
 } // namespace cercles::packing

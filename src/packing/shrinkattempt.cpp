@@ -278,9 +278,11 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
     }
     // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
     // Beyond the dense solve's reach the polish takes a good part of a second: not once stopped.
+    // Up to kContactPolishUpTo the polish is quick and ends every attempt, stopped or not.
     if (improved && count <= kAttemptsPolishedUpTo &&
         (count <= kContactPolishUpTo || !(interrupted && interrupted())))
-        best = polishedContacts(best, kSpacing);
+        best = polishedContacts(best, kSpacing,
+                                count <= kContactPolishUpTo ? std::function<bool()>{} : interrupted);
     evaluationsSpent = container.evaluations();
     return best;
 }

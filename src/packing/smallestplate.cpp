@@ -214,7 +214,7 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
         if (winner) {
             // Where the attempts are not polished, the round's best is, unless stopped.
             const FittedLayout layout = count > kAttemptsPolishedUpTo && !interrupted()
-                                            ? polishedContacts(winner->layout, 2)
+                                            ? polishedContacts(winner->layout, 2, interrupted)
                                             : winner->layout;
             if (std::optional<PlacedPlate> better = placed(request, layout, halfPitch)) {
                 if (!havePlate || better->needed < result.neededDiameter) {

@@ -146,6 +146,39 @@ TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
     }
 }
 
+// Told to stop, the polish takes no further step and keeps the smallest layout met so far:
+// nothing when told at once, part of the way after a few steps, and never a layout that does
+// not hold.
+TEST(ContactPolishInterrupted, StopsBetweenStepsWithTheBestSoFar)
+{
+    constexpr int kRing = 150;
+    const double limit = 1 / std::sin(std::numbers::pi / kRing);
+    std::vector<double> inner;
+    for (int row = -4; row <= 4; ++row)
+        for (int column = -4; column <= 4; ++column)
+            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    const FittedLayout start = nearly(ringLayout(kRing, limit, 0.25, inner), 7);
+    const FittedLayout whole = polishedContacts(start, kSpacing);
+    for (int steps : {0, 1, 3}) {
+        int asked = 0;
+        int askedAfterStop = 0;
+        const FittedLayout polished = polishedContacts(start, kSpacing, [&] {
+            const bool stop = asked++ >= steps;
+            askedAfterStop += stop;
+            return stop;
+        });
+        // Once per pass over the tolerances, no step after.
+        EXPECT_LE(askedAfterStop, 2) << steps << " steps";
+        EXPECT_TRUE(holds(polished)) << steps << " steps";
+        EXPECT_LE(polished.centreLimit, start.centreLimit) << steps << " steps";
+        EXPECT_GE(polished.centreLimit, whole.centreLimit) << steps << " steps";
+        if (steps == 0) {
+            EXPECT_EQ(polished.xy, start.xy);
+        }
+    }
+    EXPECT_LT(whole.centreLimit, start.centreLimit);
+}
+
 // Layouts the contacts cannot improve come back as they were, to the last bit.
 TEST(ContactPolishRefusal, LeavesWhatItCannotImprove)
 {
