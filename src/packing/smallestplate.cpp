@@ -22,8 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Attempts per round whatever the thread count, so that a seed and an evaluation budget give
-// the same rounds on any machine.
+// Attempts per round under an evaluation budget whatever the thread count, so that a seed gives
+// the same rounds on any machine; on the clock, whole waves of the threads.
 constexpr std::size_t kAttemptsPerRound = 16;
 constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
@@ -177,15 +177,17 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     // One and two holes have their answer in the lattice's nearest points.
     if (count <= 2)
         return result;
+    const std::size_t roundSize =
+        attemptsPerRound(kAttemptsPerRound, attemptThreads(limits.threads), !limits.evaluations);
     for (std::uint64_t round = 0; !over(); ++round) {
         std::uint64_t budget = shrinkAttemptBudget(count);
         if (count <= kContactPolishUpTo)
             budget = std::min(budget, kPolishedAttemptBudget);
         if (limits.evaluations) {
             const std::uint64_t left = *limits.evaluations - spent;
-            budget = std::min(budget, left / kAttemptsPerRound + (left % kAttemptsPerRound != 0));
+            budget = std::min(budget, left / roundSize + (left % roundSize != 0));
         }
-        std::vector<ShrinkPlan> plans(kAttemptsPerRound);
+        std::vector<ShrinkPlan> plans(roundSize);
         for (std::size_t k = 0; k < plans.size(); ++k) {
             plans[k].best = best.xy;
             plans[k].bestLimit = best.centreLimit;
