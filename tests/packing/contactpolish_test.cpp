@@ -120,17 +120,25 @@ TEST(ContactPolishLoose, SlidesDownToTheHeldLayout)
     }
 }
 
+// A ring of 150 jammed round the rim, its centre limit, and loose circles inside it.
+constexpr int kRing = 150;
+const double kRingLimit = 1 / std::sin(std::numbers::pi / kRing);
+std::vector<double> looseInside()
+{
+    std::vector<double> inner;
+    for (int row = -4; row <= 4; ++row)
+        for (int column = -4; column <= 4; ++column)
+            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    return inner;
+}
+
 // Beyond a hundred and twenty circles the contacts are solved sparse: a ring of 150 jammed
 // round the rim, shaken as the hops leave it, with loose circles inside, which have no
 // contact and stay where they were. Solved twice, the same bits.
 TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
 {
-    constexpr int kRing = 150;
-    const double limit = 1 / std::sin(std::numbers::pi / kRing);
-    std::vector<double> inner;
-    for (int row = -4; row <= 4; ++row)
-        for (int column = -4; column <= 4; ++column)
-            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    const double limit = kRingLimit;
+    const std::vector<double> inner = looseInside();
     for (std::uint64_t seed : {7, 8}) {
         const FittedLayout start = nearly(ringLayout(kRing, limit, 0.25, inner), seed);
         ASSERT_GT(start.centreLimit, limit + 1e-5);
@@ -151,12 +159,8 @@ TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
 // not hold.
 TEST(ContactPolishInterrupted, StopsBetweenStepsWithTheBestSoFar)
 {
-    constexpr int kRing = 150;
-    const double limit = 1 / std::sin(std::numbers::pi / kRing);
-    std::vector<double> inner;
-    for (int row = -4; row <= 4; ++row)
-        for (int column = -4; column <= 4; ++column)
-            inner.insert(inner.end(), {3.0 * column + 0.3 * row, 3.0 * row});
+    const double limit = kRingLimit;
+    const std::vector<double> inner = looseInside();
     const FittedLayout start = nearly(ringLayout(kRing, limit, 0.25, inner), 7);
     const FittedLayout whole = polishedContacts(start, kSpacing);
     for (int steps : {0, 1, 3}) {
