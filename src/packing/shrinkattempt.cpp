@@ -277,8 +277,8 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             best = std::move(settled);
     }
     // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
-    // Beyond the dense solve's reach the polish takes a good part of a second: not once stopped.
-    // Up to kContactPolishUpTo the polish is quick and ends every attempt, stopped or not.
+    // Beyond the dense solve's reach the polish takes a good part of a second: not once stopped,
+    // and cut short when the search is. Within it the polish is quick and ends every attempt.
     if (improved && count <= kAttemptsPolishedUpTo &&
         (count <= kContactPolishUpTo || !(interrupted && interrupted())))
         best = polishedContacts(best, kSpacing,

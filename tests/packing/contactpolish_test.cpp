@@ -155,8 +155,8 @@ TEST(ContactPolishLarge, JamsALongRingAndLeavesTheLooseInside)
 }
 
 // Told to stop, the polish takes no further step and keeps the smallest layout met so far:
-// nothing when told at once, part of the way after a few steps, and never a layout that does
-// not hold.
+// the start when told at once, after a few steps a layout between the start and the whole
+// polish, and never one that does not hold.
 TEST(ContactPolishInterrupted, StopsBetweenStepsWithTheBestSoFar)
 {
     const double limit = kRingLimit;
