@@ -123,12 +123,11 @@ void perturb(std::vector<double>& xy, double limit, RandomStream& random)
 
 } // namespace
 
-void crushWhenLarge(ShrinkPlan& plan, std::size_t count)
+void crushWhenLarge(ShrinkPlan& plan, std::size_t count, std::size_t gentleUpTo)
 {
-    constexpr std::size_t kGentleUpTo = 120;
     constexpr double kCrushingWeight = 10;
     constexpr unsigned kCrushedStarts = 6;
-    if (count <= kGentleUpTo)
+    if (count <= gentleUpTo)
         return;
     plan.startWeight = kCrushingWeight;
     plan.crushingHops = true;

@@ -33,12 +33,13 @@ struct ShrinkPlan {
     std::uint64_t evaluations = 0; // budget
 };
 
-// Beyond a hundred and twenty circles, a plan's lattice starts are crushed against the
-// container, settled first at a weight of ten to a hundred: their rim rows then bend to the
-// circle, and the best of six such starts comes within about a thousandth of the best plate,
-// where a gentle settling leaves a lattice several thousandths off. Some of every attempt's
-// hops are settled hard too. Fewer circles are left as they are.
-void crushWhenLarge(ShrinkPlan& plan, std::size_t count);
+// Beyond `gentleUpTo` circles (a hundred and twenty unless told), a plan's lattice starts are
+// crushed against the container, settled first at a weight of ten to a hundred: their rim
+// rows then bend to the circle, and the best of six such starts comes within about a
+// thousandth of the best plate, where a gentle settling leaves a lattice several thousandths
+// off. Some of every attempt's hops are settled hard too. Fewer circles are left as they are.
+inline constexpr std::size_t kGentleUpTo = 120;
+void crushWhenLarge(ShrinkPlan& plan, std::size_t count, std::size_t gentleUpTo = kGentleUpTo);
 
 // The evaluations an attempt at the smallest container for `count` circles gets: a share of a
 // fixed sum, so that its time is about the same whatever the count, within bounds.

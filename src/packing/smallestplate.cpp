@@ -29,6 +29,11 @@ constexpr std::size_t kFreshStartsUpTo = 120;
 // Where the contacts are solved exactly at the end of every attempt (kContactPolishUpTo), an
 // attempt need not settle for long: shorter ones give more starts and basins in the same time.
 constexpr std::uint64_t kPolishedAttemptBudget = 200'000;
+// From fifty holes the smallest plate's starts and hops are crushed as they are beyond a hundred
+// and twenty: of 50 to 100 holes at 10 s, 11 ended beyond a millionth of the record instead of
+// 15 to 16, and only one beyond 1e-4 instead of 11 to 12 (56, 64, 79, 81, 99 and 100, found in
+// none of six runs before but one for 64, were found). Fewer holes were within 1e-6 already.
+constexpr std::size_t kCrushedFrom = 50;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -201,7 +206,7 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             // the best packings there lie in basins far apart.
             else if (count <= kFreshStartsUpTo && k % 4 == 3)
                 plans[k].start = ShrinkStart::Scattered;
-            crushWhenLarge(plans[k], count);
+            crushWhenLarge(plans[k], count, kCrushedFrom - 1);
         }
         const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
         // The smallest container wins, the lowest-numbered attempt among equals.
