@@ -219,8 +219,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 winner = &attempt;
         }
         if (winner) {
-            // Where the attempts are not polished, the round's best is, unless stopped.
-            const FittedLayout layout = count > kAttemptsPolishedUpTo && !interrupted()
+            // Where the attempts are not polished, the round's best is, as far as time allows.
+            const FittedLayout layout = count > kAttemptsPolishedUpTo
                                             ? polishedContacts(winner->layout, 2, interrupted)
                                             : winner->layout;
             if (std::optional<PlacedPlate> better = placed(request, layout, halfPitch)) {
