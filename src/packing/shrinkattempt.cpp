@@ -159,6 +159,44 @@ std::uint64_t shrinkAttemptBudget(std::size_t count)
                                      kMostAttemptBudget);
 }
 
+FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint64_t evaluations,
+                          RandomStream random, const std::function<bool()>& interrupted,
+                          std::uint64_t& evaluationsSpent)
+{
+    FittedLayout smallest = best;
+    ShrinkingContainer container(kSpacing, best.centreLimit);
+    const std::uint64_t charge = kPolishedHopCharge * count;
+    std::uint64_t charged = 0;
+    auto spent = [&] { return container.evaluations() + charged; };
+    container.setInterruption([&] {
+        if (spent() >= evaluations || (interrupted && interrupted()))
+            throw SearchInterrupted{};
+    });
+    try {
+        while (spent() + charge < evaluations && !(interrupted && interrupted())) {
+            std::vector<double> trial = smallest.xy;
+            // From a thousandth of a diameter, which stays in the basin, to a tenth, which
+            // reaches its neighbours.
+            const double amplitude = 1e-3 * std::pow(100.0, random.uniform());
+            if (random.uniform() < 0.5)
+                shakeAll(trial, amplitude, random);
+            else
+                shakeAround(trial, 2 * amplitude, random);
+            // The polish paid first: a settle the budget ends is not polished.
+            charged += charge;
+            double limit = farthest(trial);
+            container.settle(trial, limit, 1e-4);
+            FittedLayout polished = polishedContacts(fitted(trial, kSpacing), kSpacing, interrupted);
+            if (polished.centreLimit < smallest.centreLimit)
+                smallest = std::move(polished);
+        }
+    } catch (const SearchInterrupted&) {
+    }
+    // At least one, so that a round of attempts too short for a hop still ends.
+    evaluationsSpent = std::max<std::uint64_t>(1, spent());
+    return smallest;
+}
+
 std::vector<double> latticeStart(std::size_t count, int variant)
 {
     static constexpr double kOrigins[3][2] = {{0, 0}, {1, 0.5773502691896258}, {1, 0}};

@@ -54,6 +54,18 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                            const std::function<bool()>& interrupted,
                            std::uint64_t& evaluationsSpent);
 
+// Small hops from `best`, each settled and then solved exactly on its contacts (contactpolish.h),
+// kept only when smaller. Up to a hundred or so circles, basins a few millionths apart settle
+// to plates as far from their optima, so that hops judged on the settled plates choose among
+// them blind, and the polish itself may stall short of its basin's optimum; the exact optima
+// tell them apart. Each polish is charged `kPolishedHopCharge` evaluations a circle, about
+// what its time would evaluate, so that the budget bounds the time. Returns `best` when
+// nothing beat it; `interrupted` is asked before every evaluation.
+inline constexpr std::uint64_t kPolishedHopCharge = 800;
+FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint64_t evaluations,
+                          RandomStream random, const std::function<bool()>& interrupted,
+                          std::uint64_t& evaluationsSpent);
+
 // The `count` points of the triangular lattice of pitch 2 nearest to an origin, which is
 // a lattice point (variant 0), the centre of a triangle (1) or the middle of a side (2).
 std::vector<double> latticeStart(std::size_t count, int variant);

@@ -34,6 +34,11 @@ constexpr std::uint64_t kPolishedAttemptBudget = 200'000;
 // 15 to 16, and only one beyond 1e-4 instead of 11 to 12 (56, 64, 79, 81, 99 and 100, found in
 // none of six runs before but one for 64, were found). Fewer holes were within 1e-6 already.
 constexpr std::size_t kCrushedFrom = 50;
+// Up to where the contacts are solved exactly at the end of every attempt, the last share of
+// the budget goes to polished hops from the best (shrinkattempt.h): of 50 to 100 holes at 10 s,
+// 5 ended beyond a millionth of the record instead of 11 (58, 75, 83, 89, 93 and 95 came to
+// it), and 44 within 1e-9 instead of 34.
+constexpr double kPolishedHopsShare = 0.15;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -93,9 +98,10 @@ struct Attempt {
     std::uint64_t evaluations = 0;
 };
 
-// Runs the round's attempts on the threads, calling `tick` twenty times a second meanwhile.
+// Runs the round's attempts on the threads, calling `tick` twenty times a second meanwhile:
+// basin hopping, or polished hops from the best when `polishedHopping`.
 std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t count,
-                              const SearchLimits& limits, std::uint64_t round,
+                              const SearchLimits& limits, std::uint64_t round, bool polishedHopping,
                               const std::function<bool()>& interrupted,
                               const std::function<void()>& tick)
 {
@@ -104,8 +110,13 @@ std::vector<Attempt> runRound(const std::vector<ShrinkPlan>& plans, std::size_t 
         plans.size(), attemptThreads(limits.threads),
         [&](std::size_t k, const std::atomic<bool>& abandoned) {
             auto cutShort = [&] { return abandoned.load() || interrupted(); };
-            results[k].layout = shrinkFurther(plans[k], count, RandomStream(limits.seed, round, k),
-                                              cutShort, results[k].evaluations);
+            const ShrinkPlan& plan = plans[k];
+            const RandomStream random(limits.seed, round, k);
+            results[k].layout =
+                polishedHopping
+                    ? polishedHops({plan.best, plan.bestLimit}, count, plan.evaluations, random, cutShort,
+                                   results[k].evaluations)
+                    : shrinkFurther(plan, count, random, cutShort, results[k].evaluations);
         },
         tick);
     return results;
@@ -185,6 +196,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     const std::size_t roundSize =
         attemptsPerRound(kAttemptsPerRound, attemptThreads(limits.threads), !limits.evaluations);
     for (std::uint64_t round = 0; !over(); ++round) {
+        const bool polishedHopping = count <= kContactPolishUpTo && round > 0 &&
+                                     fractionDone() >= 1 - kPolishedHopsShare;
         std::uint64_t budget = shrinkAttemptBudget(count);
         if (count <= kContactPolishUpTo)
             budget = std::min(budget, kPolishedAttemptBudget);
@@ -208,7 +221,8 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
                 plans[k].start = ShrinkStart::Scattered;
             crushWhenLarge(plans[k], count, kCrushedFrom - 1);
         }
-        const std::vector<Attempt> attempts = runRound(plans, count, limits, round, interrupted, report);
+        const std::vector<Attempt> attempts =
+            runRound(plans, count, limits, round, polishedHopping, interrupted, report);
         // The smallest container wins, the lowest-numbered attempt among equals.
         const Attempt* winner = nullptr;
         const std::uint64_t before = spent;

@@ -1,5 +1,7 @@
 #include "packing/shrinkattempt.h"
 
+#include "packing/contactpolish.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +80,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Crushing{"CrushingHopsFromTheLattice", 300, ShrinkStart::FromBest, true, 1, 10, 15'000, true},
                       Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
                       Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct Hopping {
+    const char* name;
+    std::uint64_t evaluations;
+    bool stopped;
+    bool reachesTheOptimum;
+};
+
+class PolishedHops : public ::testing::TestWithParam<Hopping> {};
+
+// Nineteen circles on the lattice, the hexagon of 1 + 6 + 12, which its own polish leaves as
+// it is, 2.8 % over the proven optimum 1 + sqrt 2 + sqrt 6: the hops reach that exactly, within
+// the budget, the same from the same stream; a budget too short for one polished hop, or a
+// search stopped at once, leaves the hexagon.
+TEST_P(PolishedHops, ReachTheOptimumOfNineteenFromItsLattice)
+{
+    const Hopping c = GetParam();
+    const FittedLayout hexagon = fitted(latticeStart(19, 0), 2);
+    ASSERT_NEAR(hexagon.centreLimit, 4, 1e-12);
+    ASSERT_EQ(polishedContacts(hexagon, 2).centreLimit, hexagon.centreLimit);
+    const auto interrupted = [&] { return c.stopped; };
+    std::uint64_t spent = 0;
+    const FittedLayout layout =
+        polishedHops(hexagon, 19, c.evaluations, RandomStream(2, 1, 0), interrupted, spent);
+    expectFits(layout, 19);
+    EXPECT_LE(spent, std::max<std::uint64_t>(c.evaluations, 1));
+    const double optimum = std::sqrt(2.0) + std::sqrt(6.0); // the limit of the centres
+    if (c.reachesTheOptimum) {
+        EXPECT_NEAR(layout.centreLimit, optimum, 1e-12);
+    } else {
+        EXPECT_EQ(layout.xy, hexagon.xy);
+    }
+
+    std::uint64_t again = 0;
+    const FittedLayout same =
+        polishedHops(hexagon, 19, c.evaluations, RandomStream(2, 1, 0), interrupted, again);
+    EXPECT_EQ(same.xy, layout.xy);
+    EXPECT_EQ(again, spent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, PolishedHops,
+    ::testing::Values(Hopping{"Ample", 200'000, false, true},
+                      Hopping{"LessThanOnePolish", kPolishedHopCharge * 19, false, false},
+                      Hopping{"StoppedAtOnce", 200'000, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         Determinism{"FewHoles", {30, 5, 1, 0, 6}, 120'000, 9, 6},
         // From fifty holes the starts and the hops are crushed.
         Determinism{"CrushedFromFifty", {60, 5, 1, 0, 6}, 120'000, 4, 6},
+        // The first round takes 3.2 million, the last share goes to polished hops.
+        Determinism{"PolishedHopsAtTheEnd", {20, 5, 1, 0, 6}, 3'500'000, 2, 6},
         // Beyond a hundred and twenty holes the first round's starts are crushed lattices,
         // the budget ending among them.
         Determinism{"CrushedStarts", {130, 2, 0.5, 0, 6}, 64'000, 5, 4},
