@@ -176,7 +176,7 @@ FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint
         while (spent() + charge < evaluations && !(interrupted && interrupted())) {
             std::vector<double> trial = smallest.xy;
             // From a thousandth of a diameter, which stays in the basin, to a tenth, which
-            // reaches its neighbours.
+            // reaches the basins next to it.
             const double amplitude = 1e-3 * std::pow(100.0, random.uniform());
             if (random.uniform() < 0.5)
                 shakeAll(trial, amplitude, random);
