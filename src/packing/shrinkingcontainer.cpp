@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace cercles::packing {
 
@@ -16,6 +17,11 @@ namespace {
 // 1e-11 of a diameter, far below what the export's ten decimals can show.
 constexpr double kLastWeight = 1e-13;
 constexpr double kWeightStep = 1e-2;
+
+// Thrown by the objective at a point that is not finite, which ends the step.
+struct NotFinite : std::runtime_error {
+    NotFinite() : std::runtime_error("not finite") {}
+};
 
 // The objective L-BFGS sees: positions then the centre limit in one vector.
 class Objective {
@@ -29,6 +35,12 @@ public:
 
     double operator()(const Eigen::VectorXd& z, Eigen::VectorXd& gradient)
     {
+        // At the smallest weights a line search may step to where nothing is finite, and it
+        // goes on from there: its comparisons all fail, so it widens the step to its limit, and
+        // the minimisation iterates on to its own, every circle then in one cell of the
+        // neighbour grid. At 600 circles one such step took 8 s of a 10 s search.
+        if (!z.allFinite())
+            throw NotFinite();
         const long count = (z.size() - 1) / 2;
         const double limit = z[2 * count];
         gradient.resize(z.size());
@@ -39,7 +51,10 @@ public:
         // container (the weight alone is linear there), and vanishes where the steps settle.
         const double moved = limit - origin_;
         gradient[2 * count] = e.limitSlope + weight_ * (1 + 2 * moved);
-        return e.value + weight_ * (moved + moved * moved);
+        const double value = e.value + weight_ * (moved + moved * moved);
+        if (!std::isfinite(value))
+            throw NotFinite();
+        return value;
     }
 
 private:
@@ -88,6 +103,9 @@ void ShrinkingContainer::settle(std::vector<double>& xy, double& limit, double f
             solver.minimize(objective, trial, reached);
         } catch (const SearchInterrupted&) {
             throw;
+        } catch (const NotFinite&) {
+            // Nothing of the step is kept: the layout stays as the step before left it.
+            continue;
         } catch (const std::exception&) {
             // The line search gave up near a jammed minimum: where it stopped is still a
             // layout, only less settled.
