@@ -348,7 +348,7 @@ void recordAttempt(benchmark::State& state)
 }
 BENCHMARK(recordAttempt)
     ->ArgsProduct({{150, 200, 250, 300, 350, 400}, {0, 1}})
-    ->ArgsProduct({{500, 1000, 1500, 2000, 2500}, {2}})
+    ->ArgsProduct({{500, 750, 1000, 1250, 1500, 1750, 2000, 2250, 2500}, {2}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
