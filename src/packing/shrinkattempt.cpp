@@ -227,6 +227,32 @@ std::vector<double> latticeStart(std::size_t count, int variant)
     return xy;
 }
 
+std::vector<double> ringsOnCore(std::size_t count, double limit, int rings, double turn, int variant)
+{
+    std::vector<double> xy;
+    xy.reserve(2 * count);
+    double radius = limit;
+    std::size_t placed = 0;
+    // Below a radius of 3 a ring leaves no core worth the name.
+    for (int ring = 0; ring < rings && radius > 3 && placed < count; ++ring) {
+        const auto fit = static_cast<std::size_t>(std::floor(std::numbers::pi / std::asin(1 / radius)));
+        const std::size_t onRing = std::min(fit, count - placed);
+        const double phase = turn + ring * std::numbers::pi / static_cast<double>(onRing);
+        for (std::size_t k = 0; k < onRing; ++k) {
+            const double angle = phase + 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(onRing);
+            xy.push_back(radius * std::cos(angle));
+            xy.push_back(radius * std::sin(angle));
+        }
+        placed += onRing;
+        radius -= std::sqrt(3.0);
+    }
+    if (placed < count) {
+        const std::vector<double> core = latticeStart(count - placed, variant);
+        xy.insert(xy.end(), core.begin(), core.end());
+    }
+    return xy;
+}
+
 namespace {
 
 // The last quarter of an attempt's budget goes to settling its best layout thoroughly: the
@@ -259,9 +285,15 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
     try {
         const bool spread = plan.startTries > 1;
         for (unsigned tried = 0; plan.start != ShrinkStart::FromBest && tried < plan.startTries; ++tried) {
-            std::vector<double> xy = plan.start == ShrinkStart::Scattered
-                                         ? scattered(count, random)
-                                         : latticeStart(count, static_cast<int>(random.below(3)));
+            std::vector<double> xy;
+            if (plan.start == ShrinkStart::Scattered)
+                xy = scattered(count, random);
+            else if (plan.start == ShrinkStart::RingsOnCore) {
+                const int rings = 1 + static_cast<int>(random.below(2));
+                const double turn = random.uniform(0, 2 * std::numbers::pi);
+                xy = ringsOnCore(count, plan.bestLimit, rings, turn, static_cast<int>(random.below(3)));
+            } else
+                xy = latticeStart(count, static_cast<int>(random.below(3)));
             if (plan.start == ShrinkStart::Lattice)
                 shakeAll(xy, spread ? 0.05 * std::pow(4.0, random.uniform()) : 0.05, random);
             const double weight = spread ? plan.startWeight * std::pow(10.0, random.uniform()) : plan.startWeight;

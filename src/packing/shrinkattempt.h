@@ -14,6 +14,7 @@ enum class ShrinkStart {
     FromBest,    // the best layout so far, perturbed
     Lattice,     // the triangular lattice's points nearest some origin
     Scattered,   // circles thrown at random into a disc of about the right size
+    RingsOnCore, // one or two full rings at the best's limit round a lattice core (ringsOnCore)
 };
 
 struct ShrinkPlan {
@@ -69,5 +70,14 @@ FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint
 // The `count` points of the triangular lattice of pitch 2 nearest to an origin, which is
 // a lattice point (variant 0), the centre of a triangle (1) or the middle of a side (2).
 std::vector<double> latticeStart(std::size_t count, int variant);
+
+// `rings` concentric rings, the outer one at `limit`, each the next √3 inside and turned half
+// a place from it, as many circles on each as fit two apart (fewer when the count runs out),
+// then the rest on the lattice's points nearest an origin (latticeStart's `variant`). The best
+// packings of several hundred circles and more are a lattice core under one or two rings bent
+// to the container, which a crushed lattice, its rows bent, often misses: of 750 circles, the
+// best of fifteen attempts from such starts at 1.4e-3 over the best known (where a first
+// round's best lies) came to 2.7e-4 over it, that of fifteen from crushed lattices to 1.4e-3.
+std::vector<double> ringsOnCore(std::size_t count, double limit, int rings, double turn, int variant);
 
 } // namespace cercles::packing

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace {
 
@@ -41,10 +43,11 @@ struct Crushing {
 
 class CrushedStarts : public ::testing::TestWithParam<Crushing> {};
 
-// Fresh lattice starts settled hard, several of them, or a budget ending among them, and hops
-// settled hard: a valid layout within the budget, never larger than the plan's, the same from
-// the same stream, and on 300 circles, where the lattice's rim rows waste a hundredth of the
-// radius, well inside the lattice's container.
+// Fresh lattice starts settled hard, several of them, or a budget ending among them, hops
+// settled hard, and rings on a core at the plan's limit: a valid layout within the budget,
+// never larger than the plan's, the same from the same stream, and on 300 circles, where the
+// lattice's rim rows waste a hundredth of the radius, well inside the lattice's container
+// (the rings, placed at the lattice's own limit, do not beat it in so short a budget).
 TEST_P(CrushedStarts, GiveValidLayoutsWithinTheBudget)
 {
     const Crushing c = GetParam();
@@ -78,8 +81,56 @@ INSTANTIATE_TEST_SUITE_P(
                       Crushing{"SixCrushedStarts", 300, ShrinkStart::Lattice, true, 6, 10, 15'000, true},
                       Crushing{"ThreeCrushedHard", 300, ShrinkStart::Lattice, false, 3, 100, 12'000, true},
                       Crushing{"CrushingHopsFromTheLattice", 300, ShrinkStart::FromBest, true, 1, 10, 15'000, true},
+                      Crushing{"RingsOnACore", 300, ShrinkStart::RingsOnCore, true, 1, 10, 15'000, false},
                       Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
                       Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct Rings {
+    const char* name;
+    std::size_t count;
+    double limit;
+    int rings;
+    std::size_t onOuter;  // the circles at the limit
+    std::size_t onSecond; // those √3 inside it
+};
+
+class RingsOnCore : public ::testing::TestWithParam<Rings> {};
+
+// Every circle placed once; on each ring as many as fit two apart, and no more, unless the
+// count runs out; no ring where the radius leaves no core.
+TEST_P(RingsOnCore, FillEachRingThenTheCore)
+{
+    const Rings c = GetParam();
+    const std::vector<double> xy = ringsOnCore(c.count, c.limit, c.rings, 0.3, 1);
+    ASSERT_EQ(xy.size(), 2 * c.count);
+    std::size_t left = c.count;
+    for (const auto& [radius, expected] :
+         {std::pair{c.limit, c.onOuter}, std::pair{c.limit - std::sqrt(3.0), c.onSecond}}) {
+        std::vector<double> angles;
+        for (std::size_t k = 0; k < c.count; ++k)
+            if (std::abs(std::hypot(xy[2 * k], xy[2 * k + 1]) - radius) < 1e-9)
+                angles.push_back(std::atan2(xy[2 * k + 1], xy[2 * k]));
+        ASSERT_EQ(angles.size(), expected) << "on the ring of radius " << radius;
+        if (expected > 0 && expected < left) {
+            EXPECT_LT(2 * radius * std::sin(std::numbers::pi / static_cast<double>(expected + 1)), 2)
+                << "one more would have fitted on the ring of radius " << radius;
+        }
+        left -= expected;
+        if (angles.size() < 2)
+            continue;
+        std::sort(angles.begin(), angles.end());
+        angles.push_back(angles.front() + 2 * std::numbers::pi);
+        for (std::size_t k = 1; k < angles.size(); ++k)
+            EXPECT_GE(2 * radius * std::sin((angles[k] - angles[k - 1]) / 2), 2 - 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RingsOnCore,
+    ::testing::Values(Rings{"OneRing", 300, 11, 1, 34, 0}, Rings{"TwoRings", 300, 11, 2, 34, 29},
+                      Rings{"CountEndsOnTheOuterRing", 20, 11, 2, 20, 0},
+                      Rings{"NoRoomForARing", 7, 2.9, 1, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct Hopping {
