@@ -325,6 +325,17 @@ BENCHMARK(smallestPlate)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// Every 50 from 150 to 2,000, and 2,250 and 2,500: where the search's basins are far from the
+// records', which a few chosen counts may hide.
+BENCHMARK(smallestPlate)
+    ->Name("largeSweep")
+    ->DenseRange(150, 2000, 50)
+    ->Arg(2250)
+    ->Arg(2500)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // A record attempt: N holes of diameter 1 at gap 0 on the plate of ratio R_N times a factor
 // (1 + 1e-5, 1 + 1e-9 or 1 - 1e-6, by the second argument 0, 1 or 2), searched for
 // CERCLES_PACKING_SECONDS (10 s unless set): "reached" is 1 when N holes were found.

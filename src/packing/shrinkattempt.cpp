@@ -289,9 +289,16 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             if (plan.start == ShrinkStart::Scattered)
                 xy = scattered(count, random);
             else if (plan.start == ShrinkStart::RingsOnCore) {
+                // The rings' radius: the best's limit, or a crushed lattice's when smaller, as it
+                // is in a first round, whose best is the bare lattice. A crushed settle costs
+                // about two thousand evaluations.
+                std::vector<double> crushed = latticeStart(count, static_cast<int>(random.below(3)));
+                double crushedLimit = farthest(crushed);
+                container.settle(crushed, crushedLimit, plan.startWeight);
+                const double outer = std::min(plan.bestLimit, fitted(crushed, kSpacing).centreLimit);
                 const int rings = 1 + static_cast<int>(random.below(2));
                 const double turn = random.uniform(0, 2 * std::numbers::pi);
-                xy = ringsOnCore(count, plan.bestLimit, rings, turn, static_cast<int>(random.below(3)));
+                xy = ringsOnCore(count, outer, rings, turn, static_cast<int>(random.below(3)));
             } else
                 xy = latticeStart(count, static_cast<int>(random.below(3)));
             if (plan.start == ShrinkStart::Lattice)

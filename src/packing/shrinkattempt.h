@@ -14,7 +14,8 @@ enum class ShrinkStart {
     FromBest,    // the best layout so far, perturbed
     Lattice,     // the triangular lattice's points nearest some origin
     Scattered,   // circles thrown at random into a disc of about the right size
-    RingsOnCore, // one or two full rings at the best's limit round a lattice core (ringsOnCore)
+    RingsOnCore, // one or two full rings round a lattice core (ringsOnCore), at the best's
+                 // limit or a crushed lattice's, whichever is smaller
 };
 
 struct ShrinkPlan {

@@ -219,12 +219,13 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
             // the best packings there lie in basins far apart.
             else if (count <= kFreshStartsUpTo && k % 4 == 3)
                 plans[k].start = ShrinkStart::Scattered;
-            // Beyond 400, where hops from the best seldom win a round, one attempt in three
-            // starts afresh from rings at the best's limit on a lattice core (ringsOnCore): of
-            // 150 to 2,000 holes in steps of 50 at 10 s, 750 came to 8.5e-5 over the record
-            // instead of 9.3e-4, 1,800 to -7.4e-4 instead of +2.3e-4. Up to 400 the hops they
-            // would replace did better.
-            else if (count > kAttemptsPolishedUpTo && k % 3 == 2)
+            // Beyond 400, where hops from the best seldom win a round, one attempt in three of
+            // every round starts afresh from rings on a lattice core (ringsOnCore): of 450 to
+            // 2,000 holes in steps of 50 at 10 s, 10 ended beyond 1e-4 of the record instead of
+            // 14, and 21 of 31 below it from 500 on instead of 17 (750 at -2.0e-4 instead of
+            // +9.3e-4, 1,950 at -3.0e-5 instead of +7.7e-4). Up to 400 the hops they would
+            // replace did better.
+            if (count > kAttemptsPolishedUpTo && k % 3 == 2)
                 plans[k].start = ShrinkStart::RingsOnCore;
             crushWhenLarge(plans[k], count, kCrushedFrom - 1);
         }

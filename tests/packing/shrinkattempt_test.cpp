@@ -44,10 +44,10 @@ struct Crushing {
 class CrushedStarts : public ::testing::TestWithParam<Crushing> {};
 
 // Fresh lattice starts settled hard, several of them, or a budget ending among them, hops
-// settled hard, and rings on a core at the plan's limit: a valid layout within the budget,
-// never larger than the plan's, the same from the same stream, and on 300 circles, where the
-// lattice's rim rows waste a hundredth of the radius, well inside the lattice's container
-// (the rings, placed at the lattice's own limit, do not beat it in so short a budget).
+// settled hard, and rings on a core: a valid layout within the budget, never larger than the
+// plan's, the same from the same stream, and on 300 circles, where the lattice's rim rows
+// waste a hundredth of the radius, well inside the lattice's container (rings at the
+// lattice's own limit, and not at a crushed lattice's, stay outside it in so short a budget).
 TEST_P(CrushedStarts, GiveValidLayoutsWithinTheBudget)
 {
     const Crushing c = GetParam();
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Crushing{"SixCrushedStarts", 300, ShrinkStart::Lattice, true, 6, 10, 15'000, true},
                       Crushing{"ThreeCrushedHard", 300, ShrinkStart::Lattice, false, 3, 100, 12'000, true},
                       Crushing{"CrushingHopsFromTheLattice", 300, ShrinkStart::FromBest, true, 1, 10, 15'000, true},
-                      Crushing{"RingsOnACore", 300, ShrinkStart::RingsOnCore, true, 1, 10, 15'000, false},
+                      Crushing{"RingsOnACore", 300, ShrinkStart::RingsOnCore, true, 1, 10, 15'000, true},
                       Crushing{"OneEvaluation", 300, ShrinkStart::Lattice, true, 6, 10, 1, false},
                       Crushing{"BudgetEndsAmongTheStarts", 300, ShrinkStart::Lattice, true, 6, 10, 4'000, false}),
     [](const auto& param) { return std::string(param.param.name); });
