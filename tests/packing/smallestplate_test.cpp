@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond a hundred and twenty holes the first round's starts are crushed lattices,
         // the budget ending among them.
         Determinism{"CrushedStarts", {130, 2, 0.5, 0, 6}, 64'000, 5, 4},
-        // Beyond where every attempt is polished, a round's best is, on the calling thread.
-        Determinism{"RoundBestPolished", {kAttemptsPolishedUpTo + 1, 1, 0, 0, 6}, 16'000, 3, 4}),
+        // Beyond where every attempt is polished, a round's best is, on the calling thread;
+        // a third of the attempts start from rings on a core, settled within the budget.
+        Determinism{"RoundBestPolished", {kAttemptsPolishedUpTo + 1, 1, 0, 0, 6}, 80'000, 3, 4}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The search improves on the lattice's nearest points, and tells each smaller plate as
