@@ -175,17 +175,28 @@ FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint
     try {
         while (spent() + charge < evaluations && !(interrupted && interrupted())) {
             std::vector<double> trial = smallest.xy;
-            // From a thousandth of a diameter, which stays in the basin, to a tenth, which
+            // From a thousandth of a radius, which stays in the basin, to a tenth, which
             // reaches the basins next to it.
             const double amplitude = 1e-3 * std::pow(100.0, random.uniform());
-            if (random.uniform() < 0.5)
+            const double kind = random.uniform();
+            if (kind < 0.35)
                 shakeAll(trial, amplitude, random);
-            else
+            else if (kind < 0.6)
                 shakeAround(trial, 2 * amplitude, random);
+            // Some best packings lie a stronger shake or a turned core away from the basin the
+            // search settles in. From the search's best of 73, 80 and 97 circles (1.7e-5, 7.0e-6
+            // and 1.6e-5 over the best known), one in forty to one in three hundred shakes of
+            // every circle by a tenth to half a radius, polished, reached the best known, and one
+            // in thirty-five turns for 80. Those of 73 had all settled from a weight of 1e-2,
+            // none from 1e-4, to plates 6e-5 to 6e-4 over it, which only the polish tells apart.
+            else if (kind < 0.85)
+                shakeAll(trial, 0.1 * std::pow(5.0, random.uniform()), random);
+            else
+                twist(trial, farthest(trial), random);
             // The polish paid first: a settle the budget ends is not polished.
             charged += charge;
             double limit = farthest(trial);
-            container.settle(trial, limit, 1e-4);
+            container.settle(trial, limit, kind < 0.6 ? 1e-4 : 1e-2);
             FittedLayout polished = polishedContacts(fitted(trial, kSpacing), kSpacing, interrupted);
             if (polished.centreLimit < smallest.centreLimit)
                 smallest = std::move(polished);

@@ -56,13 +56,14 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
                            const std::function<bool()>& interrupted,
                            std::uint64_t& evaluationsSpent);
 
-// Small hops from `best`, each settled and then solved exactly on its contacts (contactpolish.h),
-// kept only when smaller. Up to a hundred or so circles, basins a few millionths apart settle
-// to plates as far from their optima, so that hops judged on the settled plates choose among
-// them blind, and the polish itself may stall short of its basin's optimum; the exact optima
-// tell them apart. Each polish is charged `kPolishedHopCharge` evaluations a circle, about
-// what its time would evaluate, so that the budget bounds the time. Returns `best` when
-// nothing beat it; `interrupted` is asked before every evaluation.
+// Hops from `best` (shakes small and strong, turns of a core), each settled and then solved
+// exactly on its contacts (contactpolish.h), kept only when smaller. Up to a hundred or so
+// circles, basins a few millionths apart settle to plates as far from their optima, so that
+// hops judged on the settled plates choose among them blind, and the polish itself may stall
+// short of its basin's optimum; the exact optima tell them apart. Each polish is charged
+// `kPolishedHopCharge` evaluations a circle, about what its time would evaluate, so that the
+// budget bounds the time. Returns `best` when nothing beat it; `interrupted` is asked before
+// every evaluation.
 inline constexpr std::uint64_t kPolishedHopCharge = 800;
 FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint64_t evaluations,
                           RandomStream random, const std::function<bool()>& interrupted,

@@ -37,8 +37,10 @@ constexpr std::size_t kCrushedFrom = 50;
 // Up to where the contacts are solved exactly at the end of every attempt, the last share of
 // the budget goes to polished hops from the best (shrinkattempt.h): of 50 to 100 holes at 10 s,
 // 5 ended beyond a millionth of the record instead of 11 (58, 75, 83, 89, 93 and 95 came to
-// it), and 44 within 1e-9 instead of 34.
-constexpr double kPolishedHopsShare = 0.15;
+// it), and 44 within 1e-9 instead of 34. Since the hops shake harder too, a larger share: with
+// 35 % instead of 15 %, 3 beyond a millionth (73 and 80 came to the record) and 46 within 1e-9;
+// with half, 93 and 99 lost the basins the hopping before finds.
+constexpr double kPolishedHopsShare = 0.35;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.

@@ -179,4 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Hopping{"StoppedAtOnce", 200'000, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Eleven circles on the lattice's points nearest a lattice point: the proven optimum, the limit
+// 1 / sin 20°, lies a strong shake or a turn away, where small shakes stall in every other
+// stream (18 of 32 reached it with the small ones alone). Fifteen polished hops reach it on
+// every stream tried.
+TEST(PolishedHopsFromALattice, ReachTheOptimumOfElevenOnEveryStream)
+{
+    const FittedLayout lattice = fitted(latticeStart(11, 0), 2);
+    const double optimum = 1 / std::sin(std::numbers::pi / 9);
+    for (std::uint64_t stream = 0; stream < 16; ++stream) {
+        std::uint64_t spent = 0;
+        const FittedLayout layout = polishedHops(lattice, 11, 15 * kPolishedHopCharge * 11 + 20'000,
+                                                 RandomStream(2, 1, stream), {}, spent);
+        expectFits(layout, 11);
+        EXPECT_NEAR(layout.centreLimit, optimum, 1e-9) << "stream " << stream;
+    }
+}
+
 } // namespace
