@@ -38,8 +38,9 @@ constexpr std::size_t kCrushedFrom = 50;
 // the budget goes to polished hops from the best (shrinkattempt.h): of 50 to 100 holes at 10 s,
 // 5 ended beyond a millionth of the record instead of 11 (58, 75, 83, 89, 93 and 95 came to
 // it), and 44 within 1e-9 instead of 34. Since the hops shake harder too, a larger share: with
-// 35 % instead of 15 %, 3 beyond a millionth (73 and 80 came to the record) and 46 within 1e-9;
-// with half, 93 and 99 lost the basins the hopping before finds.
+// 35 % instead of 15 %, 3 beyond a millionth (73 and 80 came to the record) and 46 within 1e-9.
+// With half, 93 and 99 ended 6.0e-4 and 1.8e-4 over the record, where at 15 % and 35 % the
+// polished hops had reached it.
 constexpr double kPolishedHopsShare = 0.35;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it

@@ -180,9 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // Eleven circles on the lattice's points nearest a lattice point: the proven optimum, the limit
-// 1 / sin 20°, lies a strong shake or a turn away, where small shakes stall in every other
-// stream (18 of 32 reached it with the small ones alone). Fifteen polished hops reach it on
-// every stream tried.
+// 1 / sin 20°, lies a strong shake or a turn away, where small shakes alone stall on many
+// streams (6 of these 16 reached it with them). Fifteen polished hops reach it on every one.
 TEST(PolishedHopsFromALattice, ReachTheOptimumOfElevenOnEveryStream)
 {
     const FittedLayout lattice = fitted(latticeStart(11, 0), 2);
