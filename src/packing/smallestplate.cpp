@@ -37,11 +37,14 @@ constexpr std::size_t kCrushedFrom = 50;
 // Up to where the contacts are solved exactly at the end of every attempt, the last share of
 // the budget goes to polished hops from the best (shrinkattempt.h): of 50 to 100 holes at 10 s,
 // 5 ended beyond a millionth of the record instead of 11 (58, 75, 83, 89, 93 and 95 came to
-// it), and 44 within 1e-9 instead of 34. Since the hops shake harder too, a larger share: with
-// 35 % instead of 15 %, 3 beyond a millionth (73 and 80 came to the record) and 46 within 1e-9.
-// With half, 93 and 99 ended 6.0e-4 and 1.8e-4 over the record, where at 15 % and 35 % the
-// polished hops had reached it.
-constexpr double kPolishedHopsShare = 0.35;
+// it), and 44 within 1e-9 instead of 34. Since the hops shake harder too, up to a hundred
+// holes a larger share: with 35 % instead of 15 %, 3 beyond a millionth (73 and 80 came to the
+// record) and 46 within 1e-9. With half, 93 and 99 ended 6.0e-4 and 1.8e-4 over the record,
+// where at 15 % and 35 % the polished hops had reached it. From 101 to 120 holes the larger
+// share lost what the hopping finds (116 at 9.5e-5 to 1.5e-4 instead of 4.4e-5, three runs each).
+constexpr double kPolishedHopsShare = 0.15;
+constexpr double kLongerPolishedHopsShare = 0.35;
+constexpr std::size_t kLongerPolishedHopsUpTo = 100;
 
 // The layout in units of length, rounded as exported, sorted outward, and the diameter it
 // needs: the plate D - 2M on which it passes the check, rounded up to `decimals`.
@@ -199,8 +202,10 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
     const std::size_t roundSize =
         attemptsPerRound(kAttemptsPerRound, attemptThreads(limits.threads), !limits.evaluations);
     for (std::uint64_t round = 0; !over(); ++round) {
-        const bool polishedHopping = count <= kContactPolishUpTo && round > 0 &&
-                                     fractionDone() >= 1 - kPolishedHopsShare;
+        const double polishedShare =
+            count <= kLongerPolishedHopsUpTo ? kLongerPolishedHopsShare : kPolishedHopsShare;
+        const bool polishedHopping =
+            count <= kContactPolishUpTo && round > 0 && fractionDone() >= 1 - polishedShare;
         std::uint64_t budget = shrinkAttemptBudget(count);
         if (count <= kContactPolishUpTo)
             budget = std::min(budget, kPolishedAttemptBudget);
