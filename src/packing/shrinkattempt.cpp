@@ -179,9 +179,10 @@ FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint
             // reaches the basins next to it.
             const double amplitude = 1e-3 * std::pow(100.0, random.uniform());
             const double kind = random.uniform();
+            const bool strong = kind >= 0.6;
             if (kind < 0.35)
                 shakeAll(trial, amplitude, random);
-            else if (kind < 0.6)
+            else if (!strong)
                 shakeAround(trial, 2 * amplitude, random);
             // Some best packings lie a stronger shake or a turned core away from the basin the
             // search settles in. From the search's best of 73, 80 and 97 circles (1.7e-5, 7.0e-6
@@ -196,7 +197,7 @@ FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint
             // The polish paid first: a settle the budget ends is not polished.
             charged += charge;
             double limit = farthest(trial);
-            container.settle(trial, limit, kind < 0.6 ? 1e-4 : 1e-2);
+            container.settle(trial, limit, strong ? 1e-2 : 1e-4);
             FittedLayout polished = polishedContacts(fitted(trial, kSpacing), kSpacing, interrupted);
             if (polished.centreLimit < smallest.centreLimit)
                 smallest = std::move(polished);

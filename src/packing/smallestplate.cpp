@@ -201,9 +201,9 @@ SmallestPlateResult findSmallestPlate(const SmallestPlateRequest& request, const
         return result;
     const std::size_t roundSize =
         attemptsPerRound(kAttemptsPerRound, attemptThreads(limits.threads), !limits.evaluations);
+    const double polishedShare =
+        count <= kLongerPolishedHopsUpTo ? kLongerPolishedHopsShare : kPolishedHopsShare;
     for (std::uint64_t round = 0; !over(); ++round) {
-        const double polishedShare =
-            count <= kLongerPolishedHopsUpTo ? kLongerPolishedHopsShare : kPolishedHopsShare;
         const bool polishedHopping =
             count <= kContactPolishUpTo && round > 0 && fractionDone() >= 1 - polishedShare;
         std::uint64_t budget = shrinkAttemptBudget(count);
