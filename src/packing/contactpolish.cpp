@@ -2,8 +2,6 @@
 
 #include "packing/sparseleastnorm.h"
 
-#include <Eigen/Dense>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,19 +24,19 @@ constexpr int kStalledSteps = 6;
 constexpr double kLongestStep = 0.05;
 constexpr double kLongestMove = 0.05;
 constexpr double kWatched = 4 * kLongestStep;
-// The sparse solve's rounding is a few hundred times the dense one's; a gap of this size
-// adds no more to the limit.
-constexpr double kSparseReached = 1e-13;
+// The solve's rounding, relative to the limit: a gap of this size adds no more to it.
+constexpr double kReached = 1e-13;
 constexpr double kSlowGain = 0.25;
 // In a large layout, the gaps that close within this factor of the nearest one all become
 // contacts at once: one each step would take about as many steps as there are circles.
 constexpr double kBatched = 2;
 // What the regularised solve leaves of a flex that is not there.
-constexpr double kSparseRounding = 1e-13;
+constexpr double kRounding = 1e-13;
 constexpr std::size_t kRim = std::numeric_limits<std::size_t>::max();
-// Up to here the dense decompositions are as fast as the sparse factor and exact to the last
-// bit; beyond, their cubic cost is seconds a layout.
-constexpr std::size_t kDenseUpTo = 120;
+// Up to here each step takes one gap for a contact and every solve runs its iterations out:
+// the steps are few and cheap. Beyond, the gaps that close together are taken at once and a
+// solve that gains slowly ends.
+constexpr std::size_t kOneContactAtATimeUpTo = 120;
 
 struct Contact {
     std::size_t i;
@@ -91,7 +89,7 @@ public:
     ContactSystem(const std::vector<double>& xy, double limit, const std::vector<Contact>& contacts,
                   double spacing)
         : contacts_(contacts), spacing_(spacing), column_(xy.size() / 2, -1),
-          sparse_(xy.size() / 2 > kDenseUpTo)
+          large_(xy.size() / 2 > kOneContactAtATimeUpTo)
     {
         long unknowns = 0;
         for (const Contact& contact : contacts) {
@@ -111,28 +109,16 @@ public:
             }
         }
         z_[limitColumn_] = limit;
-        if (sparse_) {
-            sparseJacobian_.resize(static_cast<long>(contacts.size()), unknowns);
-            entries_.reserve(5 * contacts.size());
-        } else {
-            jacobian_.resize(static_cast<long>(contacts.size()), unknowns);
-        }
+        jacobian_.resize(static_cast<long>(contacts.size()), unknowns);
+        entries_.reserve(5 * contacts.size());
         gaps_.resize(static_cast<long>(contacts.size()));
     }
 
     // The largest gap left; infinite when a contact has no direction.
     double evaluate()
     {
-        if (sparse_)
-            entries_.clear();
-        else
-            jacobian_.setZero();
-        auto set = [&](long row, long col, double value) {
-            if (sparse_)
-                entries_.emplace_back(row, col, value);
-            else
-                jacobian_(row, col) = value;
-        };
+        entries_.clear();
+        auto set = [&](long row, long col, double value) { entries_.emplace_back(row, col, value); };
         bool finite = true;
         for (long e = 0; e < gaps_.size(); ++e) {
             const Contact& contact = contacts_[static_cast<std::size_t>(e)];
@@ -157,10 +143,7 @@ public:
                 finite = finite && std::isfinite(dx / length) && std::isfinite(dy / length);
             }
         }
-        if (sparse_)
-            sparseJacobian_.setFromTriplets(entries_.begin(), entries_.end());
-        else
-            finite = jacobian_.allFinite();
+        jacobian_.setFromTriplets(entries_.begin(), entries_.end());
         return gaps_.allFinite() && finite ? gaps_.lpNorm<Eigen::Infinity>()
                                            : std::numeric_limits<double>::infinity();
     }
@@ -171,24 +154,19 @@ public:
     {
         double error = evaluate();
         // The rounding of coordinates of the order of the limit: no step does better.
-        const double reached = (sparse_ ? kSparseReached : 8 * std::numeric_limits<double>::epsilon()) *
-                               std::max(1.0, z_[limitColumn_]);
+        const double reached = kReached * std::max(1.0, z_[limitColumn_]);
         Eigen::VectorXd best = z_;
         double bestError = error;
         for (int iteration = 0; iteration < kIterations && bestError > reached; ++iteration) {
-            if (sparse_) {
-                if (!refactor())
-                    break;
-                z_ += leastNorm_.leastNorm(sparseJacobian_, -gaps_);
-            } else {
-                z_ += jacobian_.completeOrthogonalDecomposition().solve(-gaps_);
-            }
+            if (!refactor())
+                break;
+            z_ += leastNorm_.leastNorm(jacobian_, -gaps_);
             error = evaluate();
             if (!(error < bestError))
                 break;
             // Contacts that cannot all hold at once converge slowly to their least squares,
             // each iteration another factor of a large layout for little.
-            const bool slow = sparse_ && error > kSlowGain * bestError;
+            const bool slow = large_ && error > kSlowGain * bestError;
             best = z_;
             bestError = error;
             if (slow)
@@ -207,22 +185,16 @@ public:
     {
         Eigen::VectorXd limitGradient = Eigen::VectorXd::Zero(z_.size());
         limitGradient[limitColumn_] = 1;
-        Eigen::VectorXd free;
-        if (sparse_) {
-            // The last iteration's factor is of the layout before its step: a factor that far
-            // off makes the refinement diverge.
-            if ((factoredAt_.size() != z_.size() || factoredAt_ != z_) && !refactor()) {
-                multipliers.resize(0);
-                return {};
-            }
-            multipliers = leastNorm_.transposedLeastSquares(sparseJacobian_, limitGradient);
-            free = limitGradient - sparseJacobian_.transpose() * multipliers;
-        } else {
-            multipliers = jacobian_.transpose().completeOrthogonalDecomposition().solve(limitGradient);
-            free = limitGradient - jacobian_.transpose() * multipliers;
+        // The last iteration's factor is of the layout before its step: a factor that far off
+        // makes the refinement diverge.
+        if ((factoredAt_.size() != z_.size() || factoredAt_ != z_) && !refactor()) {
+            multipliers.resize(0);
+            return {};
         }
+        multipliers = leastNorm_.transposedLeastSquares(jacobian_, limitGradient);
+        const Eigen::VectorXd free = limitGradient - jacobian_.transpose() * multipliers;
         // A motion slower than this is the rounding of the solve.
-        if (!(free[limitColumn_] > (sparse_ ? kSparseRounding : 1e-16)))
+        if (!(free[limitColumn_] > kRounding))
             return {};
         return -free / free[limitColumn_];
     }
@@ -249,9 +221,8 @@ private:
     std::vector<long> column_;
     long limitColumn_ = 0;
     Eigen::VectorXd z_;
-    bool sparse_;
-    Eigen::MatrixXd jacobian_;
-    SparseLeastNorm::Matrix sparseJacobian_;
+    bool large_;
+    SparseLeastNorm::Matrix jacobian_;
     std::vector<Eigen::Triplet<double>> entries_;
     SparseLeastNorm leastNorm_;
     Eigen::VectorXd factoredAt_;
@@ -259,7 +230,7 @@ private:
     bool refactor()
     {
         factoredAt_ = z_;
-        if (leastNorm_.factor(sparseJacobian_))
+        if (leastNorm_.factor(jacobian_))
             return true;
         factoredAt_.resize(0);
         return false;
@@ -366,10 +337,10 @@ FittedLayout descended(const FittedLayout& layout, double spacing, double tolera
         // more close soon after: each one a step of its own would leave hundreds of steps.
         std::vector<Contact> closed;
         const double length = stepToNextContact(system, flex, xy, limit, contacts, spacing, blocking,
-                                                count > kDenseUpTo ? &closed : nullptr);
+                                                count > kOneContactAtATimeUpTo ? &closed : nullptr);
         system.move(length * flex);
         system.write(xy, limit);
-        if (count > kDenseUpTo) {
+        if (count > kOneContactAtATimeUpTo) {
             // The blocking gap among them.
             for (const Contact& gap : closed)
                 contacts.insert(std::lower_bound(contacts.begin(), contacts.end(), gap), gap);

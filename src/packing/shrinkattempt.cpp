@@ -365,8 +365,8 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
             best = std::move(settled);
     }
     // The settle stalls short of the basin's optimum; the contacts solved exactly reach it.
-    // Beyond the dense solve's reach the polish takes a good part of a second and stops with the
-    // search; within it the polish is quick and ends every attempt, stopped or not.
+    // Beyond 120 circles the polish takes a good part of a second and stops with the search; up
+    // to there it takes a tenth or so and ends every attempt, stopped or not.
     if (improved && count <= kAttemptsPolishedUpTo)
         best = polishedContacts(best, kSpacing,
                                 count <= kContactPolishUpTo ? std::function<bool()>{} : interrupted);

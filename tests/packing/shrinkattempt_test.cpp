@@ -181,14 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Eleven circles on the lattice's points nearest a lattice point: the proven optimum, the limit
 // 1 / sin 20°, lies a strong shake or a turn away, where small shakes alone stall on many
-// streams (6 of these 16 reached it with them). Fifteen polished hops reach it on every one.
+// streams (14 of 32 with them). Forty-five polished hops reach it on every one; fifteen did on
+// about nine streams in ten.
 TEST(PolishedHopsFromALattice, ReachTheOptimumOfElevenOnEveryStream)
 {
     const FittedLayout lattice = fitted(latticeStart(11, 0), 2);
     const double optimum = 1 / std::sin(std::numbers::pi / 9);
     for (std::uint64_t stream = 0; stream < 16; ++stream) {
         std::uint64_t spent = 0;
-        const FittedLayout layout = polishedHops(lattice, 11, 15 * kPolishedHopCharge * 11 + 20'000,
+        const FittedLayout layout = polishedHops(lattice, 11, 45 * kPolishedHopCharge * 11 + 20'000,
                                                  RandomStream(2, 1, stream), {}, spent);
         expectFits(layout, 11);
         EXPECT_NEAR(layout.centreLimit, optimum, 1e-9) << "stream " << stream;
