@@ -61,9 +61,9 @@ FittedLayout shrinkFurther(const ShrinkPlan& plan, std::size_t count, RandomStre
 // circles, basins a few millionths apart settle to plates as far from their optima, so that
 // hops judged on the settled plates choose among them blind, and the polish itself may stall
 // short of its basin's optimum; the exact optima tell them apart. Each polish is charged
-// `kPolishedHopCharge` evaluations a circle, about what its time would evaluate, so that the
-// budget bounds the time. Returns `best` when nothing beat it; `interrupted` is asked before
-// every evaluation.
+// `kPolishedHopCharge` evaluations a circle, so that the budget bounds the time: from 50 to 100
+// circles its time would evaluate a half to a fifth of that. Returns `best` when nothing beat
+// it; `interrupted` is asked before every evaluation.
 inline constexpr std::uint64_t kPolishedHopCharge = 800;
 FittedLayout polishedHops(const FittedLayout& best, std::size_t count, std::uint64_t evaluations,
                           RandomStream random, const std::function<bool()>& interrupted,
