@@ -153,7 +153,7 @@ public:
     bool solve()
     {
         double error = evaluate();
-        // The rounding of coordinates of the order of the limit: no step does better.
+        // The solve's rounding: no step does better.
         const double reached = kReached * std::max(1.0, z_[limitColumn_]);
         Eigen::VectorXd best = z_;
         double bestError = error;

@@ -16,9 +16,9 @@ namespace cercles::packing {
 // pulling is let go. Circles without a contact stay where they are. Two tolerances are
 // tried, since a layout that far off its optimum may show a gap that opens there as narrow
 // as a contact. Returns the fitted layout with the smallest limit, `layout` itself when none
-// beats it. The solve is a Cholesky of the contacts' Gram matrix (sparseleastnorm.h), which
-// up to a hundred circles is twenty times as fast as a dense decomposition; beyond 120
-// circles the gaps that close nearly together are taken at once.
+// beats it. The solve is a Cholesky of the contacts' Gram matrix (sparseleastnorm.h): at 50
+// and 70 circles the polish takes a twentieth of the time a dense decomposition gave it, at
+// 97 a sixth. Beyond 120 circles the gaps that close nearly together are taken at once.
 // kContactPolishUpTo: where the polish takes the place of the attempts' thorough settle, so
 // that they can be short; kAttemptsPolishedUpTo: where it ends every attempt of the search
 // (beyond, taking as long as an attempt, only a round's best).
